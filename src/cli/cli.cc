@@ -1,0 +1,72 @@
+#include "cli/cli.h"
+
+#include <ostream>
+
+namespace tarsel::cli {
+
+void StreamPrompts::inform(std::string_view text) { err_ << text << '\n' << std::flush; }
+
+bool StreamPrompts::confirm(std::string_view) { return takeWdl_; }
+
+std::string usageText() {
+  return "Usage: tarseldoc scan MAIN [--wdl yes|no] [--no-ignore-header-functions]\n"
+         "       tarseldoc export MAIN -o DIR [options]\n"
+         "       tarseldoc --help | --version\n"
+         "\n"
+         "Documents a Tarsel project: follows the #include directives from the main script MAIN,\n"
+         "finds the commented declarations, and prints the project tree with its counts (scan)\n"
+         "or writes a static HTML site into DIR (export).\n"
+         "\n"
+         "Scan options (export takes them too):\n"
+         "  --wdl yes|no                  take in the .wdl file beside MAIN (default yes)\n"
+         "  --no-ignore-header-functions  also take functions from files that are not .c\n"
+         "\n"
+         "Export options:\n"
+         "  -o, --output DIR              the folder to write into; created when missing\n"
+         "  --project-name TEXT           the site name (default: MAIN's name less its extension)\n"
+         "  --headline TEXT               the path bar of every page\n"
+         "  --footline TEXT               the footer text of every page\n"
+         "  --description-file FILE       project description, one paragraph per line\n"
+         "  --team-file FILE              team members, one per line\n"
+         "  --uml-image FILE              the UML diagram picture\n"
+         "  --uml-description-file FILE   the lines below the diagram\n"
+         "  --no-uml                      write no UML page\n"
+         "  --no-functions, --no-actions, --no-panels, --no-variables, --no-texts,\n"
+         "  --no-views, --no-bitmaps, --no-strings\n"
+         "                                leave that kind of declaration off the file pages\n"
+         "  --no-page-titles              leave the files' leading comments off their pages\n"
+         "  --show-bitmaps                show and copy the bitmaps' pictures\n"
+         "  --templates DIR               take doc.css and img from DIR\n"
+         "\n"
+         "Exit status: 0 on success, 1 when a file is missing or cannot be read or written,\n"
+         "2 for a bad command line.\n";
+}
+
+void printUsageError(std::ostream& err, std::string_view problem) {
+  err << "tarseldoc: " << problem << "\n"
+      << "Try 'tarseldoc --help' for more information.\n";
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        platform::Disk& disk) {
+  if (args.empty()) {
+    printUsageError(err, "no command given");
+    return kUsage;
+  }
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    out << usageText();
+    return kOk;
+  }
+  if (command == "--version") {
+    out << "tarseldoc " TARSEL_VERSION "\n";
+    return kOk;
+  }
+  if (command == "scan") return runScan(rest, out, err, disk);
+  if (command == "export") return runExport(rest, out, err, disk);
+  printUsageError(err, "unknown command '" + command + "'");
+  return kUsage;
+}
+
+}  // namespace tarsel::cli

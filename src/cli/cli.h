@@ -1,0 +1,45 @@
+// The command line, `tarseldoc`, for build scripts: no window, the same scan and export.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/disk.h"
+#include "scan/user_prompts.h"
+
+namespace tarsel::cli {
+
+// Exit codes.
+inline constexpr int kOk = 0;
+inline constexpr int kFailed = 1;  // a missing main file, a file that cannot be read or written
+inline constexpr int kUsage = 2;   // a bad command line
+
+// Runs `tarseldoc` with its arguments (the program name left out).
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        platform::Disk& disk);
+
+// Messages go to the error stream, one line each; the ".wdl" question is answered beforehand.
+class StreamPrompts : public scan::UserPrompts {
+ public:
+  StreamPrompts(std::ostream& err, bool takeWdl) : err_(err), takeWdl_(takeWdl) {}
+  void inform(std::string_view text) override;
+  bool confirm(std::string_view text) override;
+
+ private:
+  std::ostream& err_;
+  bool takeWdl_;
+};
+
+// The commands, each given its own arguments (the command's name left out).
+int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            platform::Disk& disk);
+int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              platform::Disk& disk);
+
+// The usage text, as `--help` prints it.
+std::string usageText();
+void printUsageError(std::ostream& err, std::string_view problem);
+
+}  // namespace tarsel::cli

@@ -1,0 +1,132 @@
+#include "cli/scan_command.h"
+
+#include <ostream>
+
+#include "cli/cli.h"
+#include "scan/scan_project.h"
+
+namespace tarsel::cli {
+
+bool takeScanOption(const std::vector<std::string>& args, std::size_t& i, ScanOptions& options,
+                    std::string& problem) {
+  const std::string& arg = args[i];
+  if (arg == "--no-ignore-header-functions") {
+    options.ignoreHeaderFunctions = false;
+    return true;
+  }
+  if (arg == "--wdl" || arg.rfind("--wdl=", 0) == 0) {
+    std::string value;
+    if (arg == "--wdl") {
+      if (i + 1 >= args.size()) {
+        problem = "--wdl needs yes or no";
+        return true;
+      }
+      value = args[++i];
+    } else {
+      value = arg.substr(6);
+    }
+    if (value == "yes")
+      options.takeWdl = true;
+    else if (value == "no")
+      options.takeWdl = false;
+    else
+      problem = "--wdl takes yes or no, not '" + value + "'";
+    return true;
+  }
+  return false;
+}
+
+int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::ScanState& state,
+                   model::DocumentationSettings& settings, std::ostream& err,
+                   platform::Disk& disk) {
+  settings.mainFile = options.mainFile;
+  settings.ignoreHeaderFunctions = options.ignoreHeaderFunctions;
+  StreamPrompts prompts(err, options.takeWdl);
+  scan::ScanContext ctx{tree, state, settings, prompts, disk};
+  try {
+    if (scan::scanProject(ctx) == scan::ScanOutcome::Refused) return kFailed;
+  } catch (const platform::FileError& e) {
+    err << e.what() << '\n';
+    return kFailed;
+  }
+  return kOk;
+}
+
+std::string formatScan(const model::ProjectTree& tree, const scan::ScanState& state) {
+  std::string out;
+  for (std::size_t i = 0; i < tree.nodeCount(); ++i) {
+    const model::ProjectNode node = tree.nodeAt(i);
+    out.append(static_cast<std::size_t>(tree.level(node)) * 2, ' ');
+    out += tree.text(node);
+    out += '\n';
+  }
+  out += '\n';
+  const scan::ScanStatistics& s = state.statistics;
+  const std::pair<const char*, std::int32_t> counts[] = {
+      {"Header files", s.headerFiles}, {"Code files", s.codeFiles}, {"Functions", s.functions},
+      {"Actions", s.actions},          {"Panels", s.panels},        {"Variables", s.variables},
+      {"Strings", s.strings},          {"Texts", s.texts},          {"Views", s.views},
+      {"Lines", s.lines}};
+  for (const auto& [caption, value] : counts) {
+    out += caption;
+    out += ": ";
+    out += std::to_string(value);
+    out += '\n';
+  }
+  for (const std::string& folder : state.searchFolders) {
+    out += "Search folder: ";
+    out += folder;
+    out += '\n';
+  }
+  return out;
+}
+
+int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            platform::Disk& disk) {
+  ScanOptions options;
+  bool haveMain = false;
+  bool optionsEnded = false;  // after "--" every argument is the main file
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnded) {
+      if (arg == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (arg == "--help" || arg == "-h") {
+        out << usageText();
+        return kOk;
+      }
+      std::string problem;
+      if (takeScanOption(args, i, options, problem)) {
+        if (!problem.empty()) {
+          printUsageError(err, problem);
+          return kUsage;
+        }
+        continue;
+      }
+      if (arg.size() > 1 && arg[0] == '-') {
+        printUsageError(err, "unknown option '" + arg + "'");
+        return kUsage;
+      }
+    }
+    if (haveMain) {
+      printUsageError(err, "more than one main file given");
+      return kUsage;
+    }
+    options.mainFile = arg;
+    haveMain = true;
+  }
+  if (!haveMain) {
+    printUsageError(err, "scan needs the main file");
+    return kUsage;
+  }
+  model::ProjectTree tree;
+  scan::ScanState state;
+  model::DocumentationSettings settings;
+  if (int code = scanForCommand(options, tree, state, settings, err, disk)) return code;
+  out << formatScan(tree, state) << std::flush;
+  return kOk;
+}
+
+}  // namespace tarsel::cli

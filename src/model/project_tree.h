@@ -1,0 +1,95 @@
+// The ordered tree of everything a scan finds: project, section, file, category, declaration and
+// detail nodes (levels 0 to 5), numbered in pre-order ("flat order").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/declaration_kind.h"
+
+namespace tarsel::model {
+
+// A handle to a node of one ProjectTree; valid until the tree's next clear().
+class ProjectNode {
+ public:
+  constexpr ProjectNode() = default;
+  constexpr explicit ProjectNode(std::uint32_t id) : id_(id) {}
+  constexpr bool valid() const { return id_ != kNone; }
+  constexpr explicit operator bool() const { return valid(); }
+  constexpr std::uint32_t id() const { return id_; }
+  friend constexpr bool operator==(ProjectNode, ProjectNode) = default;
+
+ private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  std::uint32_t id_ = kNone;
+};
+
+// Nodes live in one array and their texts in one byte store, so that a project of millions of
+// lines costs a few bytes per node rather than an allocation each.
+class ProjectTree {
+ public:
+  void clear();
+  ProjectNode addRoot(std::string_view text);
+  ProjectNode addChild(ProjectNode parent, std::string_view text);
+  // The file node with its eight category nodes, in DeclarationKind order.
+  ProjectNode addFileNode(ProjectNode section, std::string_view fileName);
+  ProjectNode categoryNode(ProjectNode fileNode, DeclarationKind kind) const;
+
+  std::size_t nodeCount() const { return nodes_.size(); }
+  // The node at a flat index; the last index asked and the one after it cost constant time.
+  ProjectNode nodeAt(std::size_t index) const;
+  int level(ProjectNode node) const { return at(node).level; }
+  ProjectNode parent(ProjectNode node) const { return ProjectNode(at(node).parent); }
+  ProjectNode firstChild(ProjectNode node) const { return ProjectNode(at(node).firstChild); }
+  ProjectNode nextSibling(ProjectNode node) const { return ProjectNode(at(node).nextSibling); }
+  // The next node in flat order; none after the last.
+  ProjectNode next(ProjectNode node) const;
+  std::size_t childCount(ProjectNode node) const { return at(node).childCount; }
+  ProjectNode child(ProjectNode node, std::size_t index) const;
+  bool hasChildren(ProjectNode node) const { return at(node).childCount > 0; }
+
+  std::string_view text(ProjectNode node) const {
+    const Node& n = at(node);
+    return std::string_view(texts_).substr(n.textStart, n.textSize);
+  }
+  void setText(ProjectNode node, std::string_view text);
+
+  bool expanded(ProjectNode node) const { return at(node).expanded; }
+  void expandAll(ProjectNode node);
+
+  ProjectNode projectNode() const { return projectNode_; }
+  ProjectNode headerSection() const { return headerSection_; }
+  ProjectNode codeSection() const { return codeSection_; }
+  void setSkeleton(ProjectNode project, ProjectNode header, ProjectNode code);
+
+ private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  struct Node {
+    std::uint64_t textStart = 0;
+    std::uint32_t textSize = 0;
+    std::uint32_t parent = kNone;
+    std::uint32_t firstChild = kNone;
+    std::uint32_t lastChild = kNone;
+    std::uint32_t nextSibling = kNone;
+    std::uint32_t childCount = 0;
+    std::uint8_t level = 0;
+    bool expanded = false;
+  };
+
+  const Node& at(ProjectNode node) const;
+  Node& at(ProjectNode node);
+  ProjectNode append(std::uint32_t parent, std::string_view text);
+  std::uint64_t store(std::string_view text);
+
+  std::vector<Node> nodes_;
+  std::string texts_;
+  ProjectNode projectNode_, headerSection_, codeSection_;
+  // The last node nodeAt() answered, so that walking the flat order costs constant time a step.
+  mutable std::size_t lastIndex_ = 0;
+  mutable ProjectNode lastNode_;
+};
+
+}  // namespace tarsel::model

@@ -1,0 +1,321 @@
+#include "platform/disk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/path.h"
+
+namespace tarsel::platform {
+
+namespace {
+
+std::string reasonOf(int err) { return std::strerror(err); }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
+// Closes a descriptor on every way out.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int release() {
+    int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Writes `bytes` to a new file beside `target` and renames it over `target`. Returns 0 or errno.
+int replaceFile(const std::string& target, std::string_view bytes) {
+  static unsigned counter = 0;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return errno;
+  }
+  if (fd < 0) return EEXIST;
+  int err = 0;
+  if (!writeAll(fd, bytes)) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) ::unlink(temp.c_str());
+  return err;
+}
+
+int readWhole(const std::string& diskPath, std::string& out) {
+  Fd fd(::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd.fd, &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  out.clear();
+  if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+FileError::FileError(std::string_view action, std::string path, std::string reason)
+    : std::runtime_error(std::string(action) + " \"" + path + "\": " + reason),
+      path_(std::move(path)),
+      reason_(std::move(reason)) {}
+
+const std::vector<std::string>& RealDisk::listing(const std::string& folder) {
+  auto it = listings_.find(folder);
+  if (it != listings_.end()) return it->second;
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      std::string_view name = entry->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return listings_.emplace(folder, std::move(names)).first->second;
+}
+
+void RealDisk::forget(std::string_view diskPath) {
+  std::string folder(folderPart(diskPath));
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  listings_.erase(folder);
+  listings_.erase(folder + "/");
+}
+
+std::string RealDisk::resolve(std::string_view path) {
+  std::string written = toDiskPath(path);
+  if (written.empty()) return written;
+  struct stat st {};
+  if (::stat(written.c_str(), &st) == 0) return written;
+  // Only a missing name is looked for by case; a path that is too long or not permitted stays.
+  if (errno != ENOENT && errno != ENOTDIR) return written;
+
+  std::string out;
+  std::size_t i = 0;
+  if (written[0] == '/') {
+    out = "/";
+    i = 1;
+  }
+  bool found = true;  // whether `out` still names something that exists
+  for (;;) {
+    std::size_t j = written.find('/', i);
+    const bool last = j == std::string::npos;
+    if (last) j = written.size();
+    const std::string_view part(written.data() + i, j - i);
+    if (part.empty() || part == "." || part == ".." || !found) {
+      out += part;
+    } else {
+      const std::string folder = out.empty() ? std::string(".") : out;
+      const auto& names = listing(folder);
+      if (std::binary_search(names.begin(), names.end(), part)) {
+        out += part;
+      } else {
+        auto match = std::find_if(names.begin(), names.end(),
+                                  [&](const std::string& n) { return equalsIgnoringCase(n, part); });
+        if (match != names.end()) {
+          out += *match;
+        } else {
+          out += part;
+          found = false;
+        }
+      }
+    }
+    if (last) break;
+    out += '/';
+    i = j + 1;
+  }
+  return out;
+}
+
+std::string RealDisk::resolveForWriting(std::string_view path) {
+  const std::string written = toDiskPath(path);
+  const std::string_view folder = folderPart(written);
+  if (folder.empty()) return written;
+  return resolve(folder) + std::string(fileNamePart(written));
+}
+
+bool RealDisk::isFile(std::string_view path) {
+  struct stat st {};
+  return !path.empty() && ::stat(resolve(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool RealDisk::isFolder(std::string_view path) {
+  struct stat st {};
+  return !path.empty() && ::stat(resolve(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string RealDisk::readFile(std::string_view path) {
+  std::string bytes;
+  if (path.empty()) throw FileError("Cannot read file", std::string(path), reasonOf(ENOENT));
+  if (int err = readWhole(resolve(path), bytes))
+    throw FileError("Cannot read file", std::string(path), reasonOf(err));
+  return bytes;
+}
+
+void RealDisk::writeFile(std::string_view path, std::string_view bytes) {
+  const std::string target = resolveForWriting(path);
+  const int err = target.empty() ? ENOENT : replaceFile(target, bytes);
+  forget(target);
+  if (err) throw FileError("Cannot write file", std::string(path), reasonOf(err));
+}
+
+bool RealDisk::copyFile(std::string_view from, std::string_view to) {
+  if (from.empty() || to.empty()) return false;
+  const std::string source = resolve(from);
+  const std::string target = resolveForWriting(to);
+  struct stat src {}, dst {};
+  if (::stat(source.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) return false;
+  if (::stat(target.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
+    return false;  // onto itself: the file stays whole
+  std::string bytes;
+  if (readWhole(source, bytes) != 0) return false;
+  const bool ok = replaceFile(target, bytes) == 0;
+  forget(target);
+  return ok;
+}
+
+namespace {
+
+struct Entry {
+  std::string relative;  // below the copied folder, "" for the folder itself
+  bool folder;
+};
+
+// Lists the tree below `root` before anything is copied, so that a destination inside the source
+// cannot feed the copy. Links are not followed or copied: a link could loop or lead out of the
+// folder. The destination folder itself, when it lies inside the source, is left out.
+void listTree(const std::string& root, const std::string& relative, dev_t skipDev, ino_t skipIno,
+              std::vector<Entry>& out) {
+  const std::string folder = relative.empty() ? root : root + "/" + relative;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names) {
+    const std::string rel = relative.empty() ? name : relative + "/" + name;
+    struct stat st {};
+    if (::lstat((root + "/" + rel).c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (st.st_dev == skipDev && st.st_ino == skipIno) continue;
+      out.push_back({rel, true});
+      listTree(root, rel, skipDev, skipIno, out);
+    } else if (S_ISREG(st.st_mode)) {
+      out.push_back({rel, false});
+    }
+  }
+}
+
+}  // namespace
+
+bool RealDisk::copyFolder(std::string_view from, std::string_view intoFolder) {
+  std::string source = resolve(from);
+  while (source.size() > 1 && source.back() == '/') source.pop_back();
+  struct stat st {};
+  if (source.empty() || ::stat(source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  std::string target = resolve(intoFolder);
+  if (!target.empty() && target.back() != '/') target += '/';
+  target += fileNamePart(source);
+
+  // A link where a folder should be could lead the copy out of the destination: not followed.
+  if (::mkdir(target.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  struct stat dst {};
+  if (::lstat(target.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) return false;
+  if (dst.st_dev == st.st_dev && dst.st_ino == st.st_ino) return false;  // onto itself
+
+  std::vector<Entry> entries;
+  listTree(source, "", dst.st_dev, dst.st_ino, entries);
+  bool ok = true;
+  std::string failedFolder;  // entries below a folder that could not be made are not copied
+  for (const auto& entry : entries) {
+    if (!failedFolder.empty() && entry.relative.compare(0, failedFolder.size(), failedFolder) == 0)
+      continue;
+    const std::string to = target + "/" + entry.relative;
+    if (entry.folder) {
+      struct stat made {};
+      if ((::mkdir(to.c_str(), 0777) != 0 && errno != EEXIST) || ::lstat(to.c_str(), &made) != 0 ||
+          !S_ISDIR(made.st_mode)) {
+        ok = false;
+        failedFolder = entry.relative + "/";
+      }
+    } else {
+      std::string bytes;
+      if (readWhole(source + "/" + entry.relative, bytes) != 0 || replaceFile(to, bytes) != 0)
+        ok = false;
+    }
+  }
+  forget(target);
+  return ok;
+}
+
+void RealDisk::makeFolders(std::string_view path) {
+  const std::string target = resolve(path);
+  for (std::size_t i = 1; i <= target.size(); ++i) {
+    if (i < target.size() && target[i] != '/') continue;
+    const std::string prefix = target.substr(0, i);
+    struct stat st {};
+    if (::stat(prefix.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode))
+        throw FileError("Cannot create folder", std::string(path), reasonOf(ENOTDIR));
+      continue;
+    }
+    if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
+      throw FileError("Cannot create folder", std::string(path), reasonOf(errno));
+  }
+  listings_.clear();
+}
+
+std::string programFolder() {
+  std::string buffer(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n <= 0) return {};
+  buffer.resize(static_cast<std::size_t>(n));
+  return std::string(folderPart(buffer));
+}
+
+}  // namespace tarsel::platform

@@ -1,0 +1,84 @@
+// The one seam between the program and the file system. Everything that reads, tests, writes or
+// copies a file goes through a Disk, so that tests can put a failing or counting disk in its place.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/line_list.h"
+
+namespace tarsel::platform {
+
+// A file that could not be read or written, with the system's reason. `what()` is the message a
+// person sees: it names the file and says why.
+class FileError : public std::runtime_error {
+ public:
+  FileError(std::string_view action, std::string path, std::string reason);
+  const std::string& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string path_;
+  std::string reason_;
+};
+
+class Disk {
+ public:
+  virtual ~Disk() = default;
+
+  // A regular file (links followed); a folder never counts.
+  virtual bool isFile(std::string_view path) = 0;
+  virtual bool isFolder(std::string_view path) = 0;
+  // The whole file; throws FileError.
+  virtual std::string readFile(std::string_view path) = 0;
+  // Replaces the file at once: the bytes are written beside it and then renamed over it, so an
+  // error never leaves a cut-off file in place of the old one. Throws FileError.
+  virtual void writeFile(std::string_view path, std::string_view bytes) = 0;
+  // Copies a file, replacing the destination; false when it could not (a copy onto itself too).
+  virtual bool copyFile(std::string_view from, std::string_view to) = 0;
+  // Copies the folder `from` with all it holds into `intoFolder`, as a folder of the same name.
+  virtual bool copyFolder(std::string_view from, std::string_view intoFolder) = 0;
+  // Creates the folder and its missing parents; throws FileError.
+  virtual void makeFolders(std::string_view path) = 0;
+  // Forgets what it learnt of folder contents; called when a scan or an export starts.
+  virtual void forgetListings() {}
+
+  LineList readLines(std::string_view path) { return LineList::fromBytes(readFile(path)); }
+};
+
+// The POSIX disk. Paths come in as the scripts write them: backslashes become slashes, and a name
+// that does not exist as written is looked up without regard to ASCII case, one component at a
+// time (an exact match wins, otherwise the first match in byte order), because the scripts were
+// written for a case-insensitive file system. Files it writes get exactly the name given; only
+// the folders on the way are looked up.
+class RealDisk : public Disk {
+ public:
+  bool isFile(std::string_view path) override;
+  bool isFolder(std::string_view path) override;
+  std::string readFile(std::string_view path) override;
+  void writeFile(std::string_view path, std::string_view bytes) override;
+  bool copyFile(std::string_view from, std::string_view to) override;
+  bool copyFolder(std::string_view from, std::string_view intoFolder) override;
+  void makeFolders(std::string_view path) override;
+  void forgetListings() override { listings_.clear(); }
+
+  // The disk path that `path` names: as written when that exists, else matched by case.
+  std::string resolve(std::string_view path);
+
+ private:
+  // Folders looked up, the last component written exactly.
+  std::string resolveForWriting(std::string_view path);
+  const std::vector<std::string>& listing(const std::string& folder);
+  void forget(std::string_view diskPath);
+
+  std::unordered_map<std::string, std::vector<std::string>> listings_;
+};
+
+// The folder of the running executable, with a trailing slash.
+std::string programFolder();
+
+}  // namespace tarsel::platform

@@ -1,0 +1,37 @@
+// A text file read as a list of lines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarsel::platform {
+
+// The lines of a text: the text ends at its first NUL; a line ends at CR LF, a lone CR or a lone
+// LF; a last line without a break is still a line, and a break at the very end starts none.
+// The lines are kept joined, each followed by CR LF, which is also the text that include
+// discovery searches; so one reading of a file serves every reader.
+class LineList {
+ public:
+  LineList() = default;
+  static LineList fromBytes(std::string_view bytes);
+
+  std::size_t size() const { return starts_.size(); }
+  bool empty() const { return starts_.empty(); }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t end = (i + 1 < starts_.size() ? starts_[i + 1] : text_.size()) - 2;
+    return std::string_view(text_).substr(starts_[i], end - starts_[i]);
+  }
+  // The lines joined, each followed by CR LF, the last one too.
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> starts_;
+};
+
+// The items joined, each followed by CR LF: the bytes of a written page.
+std::string joinWithCrLf(const std::vector<std::string>& items);
+
+}  // namespace tarsel::platform

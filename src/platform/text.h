@@ -1,0 +1,28 @@
+// The text rules scripts are read by: 8-bit byte strings, positions counted from 1.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tarsel::platform {
+
+// Position (from 1) of the first occurrence of `needle` in `text`; 0 when it does not occur or
+// when either text is empty.
+std::size_t pos(std::string_view needle, std::string_view text);
+
+// `count` characters from position `from` (1-based). A start below 1 counts as 1; a start past
+// the end or a count below 1 gives the empty text; a count past the end stops at the end.
+std::string_view copy(std::string_view text, std::ptrdiff_t from, std::ptrdiff_t count);
+
+// The characters from position `from` up to, not including, position `to`. A `to` of 0 (a search
+// that found nothing) gives the empty text.
+inline std::string_view between(std::string_view text, std::ptrdiff_t from, std::ptrdiff_t to) {
+  return copy(text, from, to - from);
+}
+
+inline bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace tarsel::platform

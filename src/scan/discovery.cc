@@ -1,0 +1,94 @@
+#include "scan/discovery.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/path.h"
+#include "scan/extract.h"
+
+namespace tarsel::scan {
+
+bool fileinlist(const ScanState& state, std::string_view path) {
+  return state.knownFiles.contains(path);
+}
+
+std::optional<IncludeDirective> nextInclude(std::string_view text, std::size_t from) {
+  const std::size_t directive = text.find("#include", from);
+  if (directive == std::string_view::npos) return std::nullopt;
+  const std::size_t open = text.find_first_of("<\"", directive);
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = text.find_first_of(">\"", open + 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  return IncludeDirective{text.substr(open + 1, close - open - 1), close + 1};
+}
+
+namespace {
+
+// The node, the count and the declarations of an included file, placed once everything it brings
+// in has been placed. `lines` is null when the file was not found.
+void placeIncludedFile(ScanContext& ctx, std::string_view path, const platform::LineList* lines) {
+  const std::string_view ext = platform::extension(path);
+  model::ProjectNode section;
+  if (ext == ".c") {
+    section = ctx.tree.codeSection();
+    raise(ctx.state.statistics.codeFiles);
+  } else if (ext == ".h") {
+    section = ctx.tree.headerSection();
+    raise(ctx.state.statistics.headerFiles);
+  } else {
+    return;  // followed and counted in lines, but no node
+  }
+  const model::ProjectNode node = ctx.tree.addFileNode(section, platform::fileNamePart(path));
+  if (lines) extractDeclarations(ctx, path, *lines, node);
+}
+
+// One file whose directives are being followed. The recursion of "follow a new file's directives
+// at once, then place it" becomes a stack of these.
+struct Frame {
+  std::string path;
+  platform::LineList lines;
+  std::size_t at = 0;
+  bool childPending = false;  // the file on the frame above is placed when it is done
+};
+
+}  // namespace
+
+void extractIncludes(ScanContext& ctx, std::string_view path) {
+  platform::LineList lines = ctx.disk.readLines(path);
+  raise(ctx.state.statistics.lines, static_cast<std::int64_t>(lines.size()));
+  extractIncludes(ctx, path, std::move(lines));
+}
+
+void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList lines) {
+  std::vector<Frame> stack;
+  stack.push_back(Frame{std::string(path), std::move(lines), 0, false});
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    const auto directive = nextInclude(frame.lines.text(), frame.at);
+    if (!directive) {
+      Frame done = std::move(stack.back());
+      stack.pop_back();
+      if (!stack.empty() && stack.back().childPending) {
+        stack.back().childPending = false;
+        placeIncludedFile(ctx, done.path, &done.lines);
+      }
+      continue;
+    }
+    frame.at = directive->resume;
+    std::string fullPath(platform::folderPart(frame.path));
+    fullPath += directive->name;
+    if (fileinlist(ctx.state, fullPath)) continue;
+    ctx.state.knownFiles.append(fullPath);
+    if (ctx.disk.isFile(fullPath)) {
+      platform::LineList childLines = ctx.disk.readLines(fullPath);
+      raise(ctx.state.statistics.lines, static_cast<std::int64_t>(childLines.size()));
+      frame.childPending = true;
+      stack.push_back(Frame{std::move(fullPath), std::move(childLines), 0, false});
+    } else {
+      ctx.prompts.inform(fullPath + " was not found! The file will be added anyway!");
+      placeIncludedFile(ctx, fullPath, nullptr);
+    }
+  }
+}
+
+}  // namespace tarsel::scan

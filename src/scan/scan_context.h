@@ -1,0 +1,20 @@
+// Everything one scan works on, handed to each step of it.
+#pragma once
+
+#include "model/project_tree.h"
+#include "model/settings.h"
+#include "platform/disk.h"
+#include "scan/scan_state.h"
+#include "scan/user_prompts.h"
+
+namespace tarsel::scan {
+
+struct ScanContext {
+  model::ProjectTree& tree;
+  ScanState& state;
+  model::DocumentationSettings& settings;  // the scan writes projectName alone
+  UserPrompts& prompts;
+  platform::Disk& disk;
+};
+
+}  // namespace tarsel::scan

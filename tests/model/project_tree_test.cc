@@ -1,0 +1,135 @@
+#include "model/project_tree.h"
+
+#include <gtest/gtest.h>
+
+#include "model/settings.h"
+
+namespace tarsel::model {
+namespace {
+
+// The skeleton of a scan: project, Header, Code, and the given files.
+struct Skeleton {
+  ProjectTree tree;
+  ProjectNode project, header, code;
+  Skeleton() {
+    project = tree.addRoot("main");
+    header = tree.addChild(project, "Header");
+    code = tree.addChild(project, "Code");
+    tree.setSkeleton(project, header, code);
+  }
+};
+
+std::vector<std::string> flat(const ProjectTree& tree) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < tree.nodeCount(); ++i) {
+    const ProjectNode n = tree.nodeAt(i);
+    out.push_back(std::to_string(tree.level(n)) + ":" + std::string(tree.text(n)));
+  }
+  return out;
+}
+
+TEST(ProjectTree, EmptyTreeHasNoNodes) {
+  ProjectTree tree;
+  EXPECT_EQ(tree.nodeCount(), 0u);
+  EXPECT_FALSE(tree.projectNode());
+  EXPECT_THROW(tree.nodeAt(0), std::logic_error);
+}
+
+TEST(ProjectTree, MainFileAloneGivesTwelveNodes) {
+  Skeleton s;
+  const ProjectNode file = s.tree.addFileNode(s.code, "main.c");
+  EXPECT_EQ(s.tree.nodeCount(), 12u);
+  EXPECT_EQ(flat(s.tree), (std::vector<std::string>{
+                              "0:main", "1:Header", "1:Code", "2:main.c", "3:Functions",
+                              "3:Actions", "3:Panels", "3:Variables", "3:Texts", "3:Views",
+                              "3:Bitmaps", "3:Strings"}));
+  EXPECT_EQ(s.tree.text(s.tree.categoryNode(file, DeclarationKind::Bitmaps)), "Bitmaps");
+  EXPECT_FALSE(s.tree.next(s.tree.nodeAt(11)));
+}
+
+TEST(ProjectTree, FlatOrderPutsHeadersBeforeCodeWhateverTheAppendOrder) {
+  Skeleton s;
+  const ProjectNode mainFile = s.tree.addFileNode(s.code, "main.c");
+  const ProjectNode decl =
+      s.tree.addChild(s.tree.categoryNode(mainFile, DeclarationKind::Variables), "speed");
+  s.tree.addChild(decl, " 5");
+  s.tree.addChild(decl, "// units");
+  s.tree.addFileNode(s.header, "util.h");
+  const auto order = flat(s.tree);
+  ASSERT_EQ(order.size(), 24u);
+  EXPECT_EQ(order[2], "2:util.h");
+  EXPECT_EQ(order[11], "1:Code");
+  EXPECT_EQ(order[12], "2:main.c");
+  EXPECT_EQ(order[17], "4:speed");
+  EXPECT_EQ(order[18], "5: 5");
+  EXPECT_EQ(order[19], "5:// units");
+  // From a Strings category, next leads on out of the file's subtree.
+  EXPECT_EQ(s.tree.text(s.tree.next(s.tree.nodeAt(10))), "Code");
+}
+
+TEST(ProjectTree, NodeAtWalksForwardAndBack) {
+  Skeleton s;
+  for (int i = 0; i < 5; ++i) s.tree.addFileNode(s.code, "f" + std::to_string(i) + ".c");
+  const std::size_t n = s.tree.nodeCount();
+  std::vector<ProjectNode> forward;
+  for (std::size_t i = 0; i < n; ++i) forward.push_back(s.tree.nodeAt(i));
+  for (std::size_t i = n; i-- > 0;) EXPECT_EQ(s.tree.nodeAt(i), forward[i]);
+  EXPECT_EQ(s.tree.nodeAt(n - 1), s.tree.nodeAt(n - 1));
+  EXPECT_THROW(s.tree.nodeAt(n), std::logic_error);
+}
+
+TEST(ProjectTree, ChildAccessAndBounds) {
+  Skeleton s;
+  const ProjectNode file = s.tree.addFileNode(s.header, "a.h");
+  EXPECT_EQ(s.tree.childCount(file), 8u);
+  EXPECT_TRUE(s.tree.hasChildren(file));
+  EXPECT_EQ(s.tree.text(s.tree.child(file, 7)), "Strings");
+  EXPECT_EQ(s.tree.text(s.tree.firstChild(file)), "Functions");
+  EXPECT_THROW(s.tree.child(file, 8), std::logic_error);
+  EXPECT_FALSE(s.tree.firstChild(s.tree.child(file, 0)));
+}
+
+TEST(ProjectTree, SetTextReplacesOnlyThatNode) {
+  Skeleton s;
+  const ProjectNode a = s.tree.addFileNode(s.code, "a.c");
+  const ProjectNode b = s.tree.addFileNode(s.code, "b.c");
+  s.tree.setText(a, "renamed.c");
+  s.tree.setText(b, s.tree.text(a));  // a text of the tree itself
+  EXPECT_EQ(s.tree.text(a), "renamed.c");
+  EXPECT_EQ(s.tree.text(b), "renamed.c");
+  EXPECT_EQ(s.tree.text(s.code), "Code");
+}
+
+TEST(ProjectTree, ExpandAllAndClear) {
+  Skeleton s;
+  s.tree.addFileNode(s.code, "main.c");
+  s.tree.expandAll(s.project);
+  for (std::size_t i = 0; i < s.tree.nodeCount(); ++i) EXPECT_TRUE(s.tree.expanded(s.tree.nodeAt(i)));
+  s.tree.clear();
+  EXPECT_EQ(s.tree.nodeCount(), 0u);
+  EXPECT_FALSE(s.tree.codeSection());
+}
+
+TEST(DocumentationSettings, DefaultsAndMainFolder) {
+  DocumentationSettings settings;
+  EXPECT_EQ(settings.mainFile, "C:\\");
+  EXPECT_EQ(settings.mainFolder(), "C:\\");
+  struct Case {
+    const char* mainFile;
+    const char* folder;
+  } cases[] = {{"C:\\games\\demo\\main.c", "C:\\games\\demo\\"},
+               {"/home/me/game/main.c", "/home/me/game/"},
+               {"main.c", ""},
+               {"D:main.c", "D:"}};
+  for (const auto& c : cases) {
+    settings.mainFile = c.mainFile;
+    EXPECT_EQ(settings.mainFolder(), c.folder);
+  }
+  EXPECT_TRUE(settings.exports(DeclarationKind::Strings));
+  settings.setExports(DeclarationKind::Views, false);
+  EXPECT_FALSE(settings.exportViews);
+  EXPECT_FALSE(settings.showBitmaps);
+}
+
+}  // namespace
+}  // namespace tarsel::model

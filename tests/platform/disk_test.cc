@@ -1,0 +1,162 @@
+#include "platform/disk.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/temp_folder.h"
+
+namespace tarsel::platform {
+namespace {
+
+using tarsel::testing::readFile;
+using tarsel::testing::TempFolder;
+
+TEST(RealDisk, FilesAndFoldersAreToldApart) {
+  TempFolder t;
+  t.write("main.c", "x");
+  t.makeFolder("sub");
+  RealDisk disk;
+  EXPECT_TRUE(disk.isFile(t / "main.c"));
+  EXPECT_FALSE(disk.isFile(t / "sub"));
+  EXPECT_TRUE(disk.isFolder(t / "sub"));
+  EXPECT_FALSE(disk.isFolder(t / "main.c"));
+  EXPECT_FALSE(disk.isFile(""));
+  EXPECT_FALSE(disk.isFile("C:\\"));
+  EXPECT_FALSE(disk.isFile(t / "missing.c"));
+}
+
+TEST(RealDisk, BackslashesAndCaseAreResolvedLikeTheScriptsExpect) {
+  TempFolder t;
+  t.write("Sub/Inner/Util.H", "u");
+  t.write("sub2/a.h", "lower");
+  t.write("sub2/A.h", "upper");
+  RealDisk disk;
+  struct Case {
+    std::string relative;
+    bool found;
+  } cases[] = {
+      {"Sub\\Inner\\Util.H", true}, {"sub\\inner\\util.h", true}, {"SUB/INNER/UTIL.H", true},
+      {"sub/./inner/../inner/util.h", true}, {"sub\\missing\\util.h", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(disk.isFile(t / c.relative), c.found) << c.relative;
+  // An exact match wins; otherwise the first match in byte order ("A.h" < "a.h").
+  EXPECT_EQ(disk.readFile(t / "sub2/a.h"), "lower");
+  EXPECT_EQ(disk.readFile(t / "sub2/A.h"), "upper");
+  t.write("sub3/B.h", "B");
+  t.write("sub3/b.H", "b");
+  disk.forgetListings();  // written behind the disk's back
+  EXPECT_EQ(disk.readFile(t / "sub3/b.h"), "B");
+}
+
+TEST(RealDisk, ReadErrorsNameTheFileAndTheReason) {
+  TempFolder t;
+  RealDisk disk;
+  try {
+    disk.readFile(t / "missing.c");
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.path(), t / "missing.c");
+    EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + (t / "missing.c") +
+                                         "\": No such file or directory");
+  }
+  t.makeFolder("folder.c");
+  EXPECT_THROW(disk.readFile(t / "folder.c"), FileError);
+}
+
+TEST(RealDisk, WritingReplacesTheFileAndKeepsTheNameAsGiven) {
+  TempFolder t;
+  t.write("Out/old.html", "old");
+  RealDisk disk;
+  disk.writeFile(t / "out\\old.html", "new");  // the folder is found by case
+  EXPECT_EQ(readFile(t / "Out/old.html"), "new");
+  disk.writeFile(t / "Out/OLD.html", "other");  // a new file: names are kept exactly
+  EXPECT_EQ(readFile(t / "Out/old.html"), "new");
+  EXPECT_EQ(readFile(t / "Out/OLD.html"), "other");
+}
+
+TEST(RealDisk, AFailedWriteLeavesTheOldFileWhole) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempFolder t;
+  t.write("site/index.html", "old page");
+  ::chmod((t / "site").c_str(), 0555);
+  RealDisk disk;
+  EXPECT_THROW(disk.writeFile(t / "site/index.html", "new page"), FileError);
+  EXPECT_EQ(readFile(t / "site/index.html"), "old page");
+}
+
+TEST(RealDisk, WritingOverAFolderFails) {
+  TempFolder t;
+  t.makeFolder("page.html");
+  RealDisk disk;
+  EXPECT_THROW(disk.writeFile(t / "page.html", "x"), FileError);
+}
+
+TEST(RealDisk, CopyingAFileOntoItselfFailsAndLeavesItWhole) {
+  TempFolder t;
+  t.write("pic.png", "picture");
+  RealDisk disk;
+  EXPECT_FALSE(disk.copyFile(t / "pic.png", t / "pic.png"));
+  EXPECT_FALSE(disk.copyFile(t / "PIC.png", t / "pic.png"));
+  EXPECT_EQ(readFile(t / "pic.png"), "picture");
+  EXPECT_TRUE(disk.copyFile(t / "PIC.PNG", t / "copy.png"));
+  EXPECT_EQ(readFile(t / "copy.png"), "picture");
+  EXPECT_FALSE(disk.copyFile(t / "missing.png", t / "x.png"));
+  EXPECT_FALSE(disk.copyFile(t / "pic.png", t / "no/such/folder/x.png"));
+}
+
+TEST(RealDisk, CopyFolderPlacesTheFolderInsideTheDestination) {
+  TempFolder t;
+  t.write("tpl/img/a.png", "a");
+  t.write("tpl/img/deep/b.svg", "b");
+  t.makeFolder("site");
+  RealDisk disk;
+  EXPECT_TRUE(disk.copyFolder(t / "tpl/img", t / "site"));
+  EXPECT_EQ(readFile(t / "site/img/a.png"), "a");
+  EXPECT_EQ(readFile(t / "site/img/deep/b.svg"), "b");
+  EXPECT_FALSE(disk.copyFolder(t / "tpl/missing", t / "site"));
+}
+
+TEST(RealDisk, CopyFolderIntoItselfEnds) {
+  TempFolder t;
+  t.write("img/a.png", "a");
+  t.makeFolder("img/site");
+  RealDisk disk;
+  for (int round = 0; round < 3; ++round) disk.copyFolder(t / "img", t / "img/site");
+  EXPECT_EQ(readFile(t / "img/site/img/a.png"), "a");
+  EXPECT_FALSE(tarsel::testing::exists(t / "img/site/img/site/img"));
+}
+
+TEST(RealDisk, CopyFolderSkipsLinks) {
+  TempFolder t;
+  t.write("img/a.png", "a");
+  t.write("secret.txt", "secret");
+  ASSERT_EQ(::symlink((t / "img").c_str(), (t / "img/loop").c_str()), 0);
+  ASSERT_EQ(::symlink((t / "secret.txt").c_str(), (t / "img/out.txt").c_str()), 0);
+  t.makeFolder("site");
+  RealDisk disk;
+  EXPECT_TRUE(disk.copyFolder(t / "img", t / "site"));
+  EXPECT_TRUE(tarsel::testing::exists(t / "site/img/a.png"));
+  EXPECT_FALSE(tarsel::testing::exists(t / "site/img/loop"));
+  EXPECT_FALSE(tarsel::testing::exists(t / "site/img/out.txt"));
+}
+
+TEST(RealDisk, MakeFoldersCreatesParents) {
+  TempFolder t;
+  RealDisk disk;
+  disk.makeFolders(t / "a/b/c");
+  EXPECT_TRUE(disk.isFolder(t / "a/b/c"));
+  t.write("file", "x");
+  EXPECT_THROW(disk.makeFolders(t / "file/sub"), FileError);
+}
+
+TEST(RealDisk, ProgramFolderEndsInASlash) {
+  const std::string folder = programFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  RealDisk disk;
+  EXPECT_TRUE(disk.isFolder(folder));
+}
+
+}  // namespace
+}  // namespace tarsel::platform

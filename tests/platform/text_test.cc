@@ -1,0 +1,87 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/line_list.h"
+#include "platform/path.h"
+
+namespace tarsel::platform {
+namespace {
+
+TEST(TextRules, PosCountsFromOneAndAnswersZeroForEmptyTexts) {
+  EXPECT_EQ(pos("=", "a = b = c"), 3u);
+  EXPECT_EQ(pos("//", "x // y // z"), 3u);
+  EXPECT_EQ(pos("(", "no parenthesis"), 0u);
+  EXPECT_EQ(pos("", "text"), 0u);
+  EXPECT_EQ(pos("x", ""), 0u);
+}
+
+TEST(TextRules, CopyClampsItsStartAndCount) {
+  struct Case {
+    std::ptrdiff_t from, count;
+    std::string_view expected;
+  } cases[] = {
+      {1, 3, "abc"}, {0, 2, "ab"},  {-5, 2, "ab"}, {4, 10, "def"},
+      {7, 1, ""},    {3, 0, ""},    {3, -1, ""},   {6, 1, "f"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(copy("abcdef", c.from, c.count), c.expected) << c.from << "," << c.count;
+}
+
+TEST(PathRules, FolderNameAndExtension) {
+  struct Case {
+    std::string_view path, folder, name, ext;
+  } cases[] = {
+      {"C:\\games\\demo\\main.c", "C:\\games\\demo\\", "main.c", ".c"},
+      {"sub/x.h", "sub/", "x.h", ".h"},
+      {"C:main.c", "C:", "main.c", ".c"},
+      {"main", "", "main", ""},
+      {"dir.v2\\file", "dir.v2\\", "file", ""},
+      {"archive.tar.gz", "", "archive.tar.gz", ".gz"},
+      {"a\\", "a\\", "", ""},
+      {"UTIL.H", "", "UTIL.H", ".H"},
+      {".\\self.h", ".\\", "self.h", ".h"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(folderPart(c.path), c.folder) << c.path;
+    EXPECT_EQ(fileNamePart(c.path), c.name) << c.path;
+    EXPECT_EQ(extension(c.path), c.ext) << c.path;
+  }
+  EXPECT_EQ(toDiskPath("sub\\inner\\x.h"), "sub/inner/x.h");
+}
+
+TEST(LineList, SplitsAtEveryKindOfLineBreak) {
+  struct Case {
+    std::string_view bytes;
+    std::vector<std::string_view> lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"\n", {""}},
+      {"\r\r\n", {"", ""}},
+      {"\n\r", {"", ""}},
+      {"x\n\ny\n", {"x", "", "y"}},
+      {std::string_view("ab\0cd\nef", 8), {"ab"}},
+      {std::string_view("\0abc", 4), {}},
+  };
+  for (const auto& c : cases) {
+    const LineList list = LineList::fromBytes(c.bytes);
+    ASSERT_EQ(list.size(), c.lines.size()) << testing::PrintToString(std::string(c.bytes));
+    std::string joined;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i], c.lines[i]);
+      joined += std::string(c.lines[i]) + "\r\n";
+    }
+    EXPECT_EQ(list.text(), joined);
+  }
+}
+
+TEST(LineList, JoinPutsCrLfAfterEveryItem) {
+  EXPECT_EQ(joinWithCrLf({}), "");
+  EXPECT_EQ(joinWithCrLf({"a", "", "b\r\nc"}), "a\r\n\r\nb\r\nc\r\n");
+}
+
+}  // namespace
+}  // namespace tarsel::platform
