@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/path.h"
@@ -308,6 +309,18 @@ void RealDisk::makeFolders(std::string_view path) {
       throw FileError("Cannot create folder", std::string(path), reasonOf(errno));
   }
   listings_.clear();
+}
+
+std::string RealDisk::canonicalFolder(std::string_view path) {
+  const std::string resolved = resolve(path.empty() ? std::string_view(".") : path);
+  char* real = ::realpath(resolved.c_str(), nullptr);
+  if (!real) return {};
+  std::string result(real);
+  ::free(real);
+  struct stat st {};
+  if (::stat(result.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  if (result.back() != '/') result += '/';
+  return result;
 }
 
 std::string programFolder() {

@@ -46,6 +46,9 @@ class Disk {
   virtual void makeFolders(std::string_view path) = 0;
   // Forgets what it learnt of folder contents; called when a scan or an export starts.
   virtual void forgetListings() {}
+  // The folder's absolute path with every link and "." or ".." resolved, ending in a slash;
+  // empty when it does not exist. Tells where a file would really land.
+  virtual std::string canonicalFolder(std::string_view path) = 0;
 
   LineList readLines(std::string_view path) { return LineList::fromBytes(readFile(path)); }
 };
@@ -65,6 +68,7 @@ class RealDisk : public Disk {
   bool copyFolder(std::string_view from, std::string_view intoFolder) override;
   void makeFolders(std::string_view path) override;
   void forgetListings() override { listings_.clear(); }
+  std::string canonicalFolder(std::string_view path) override;
 
   // The disk path that `path` names: as written when that exists, else matched by case.
   std::string resolve(std::string_view path);

@@ -1,0 +1,38 @@
+// What the page writers of one export share: the chosen folder, the navigation block built once,
+// the page being built, and the one way a page or a copy reaches the export folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/export_site.h"
+#include "export/page.h"
+#include "export/page_frame.h"
+
+namespace tarsel::site {
+
+struct ExportRun {
+  ExportContext& ctx;
+  std::string exportFolder;  // ends in a slash
+  std::string mainFolder;
+  bool umlPageIncluded = false;
+  std::vector<FileEntry> files;
+  std::string navigation;
+  Page page;
+
+  // Saves the page as `name` in the export folder, replacing a file there (throws FileError).
+  // A name that would land outside the export folder is refused with FileError.
+  void savePage(std::string_view name);
+  // Copies a file into the export folder as `name`; false when it could not, or when `name`
+  // would land outside the export folder.
+  bool copyIn(std::string_view from, std::string_view name);
+  // Whether `name`, taken below the export folder, stays inside it (links included).
+  bool staysInside(std::string_view name);
+};
+
+void writeIndexPage(ExportRun& run);
+void writeUmlPage(ExportRun& run);
+void writeFilePages(ExportRun& run);
+
+}  // namespace tarsel::site

@@ -1,0 +1,110 @@
+#include "export/export_site.h"
+
+#include "export/export_run.h"
+#include "platform/path.h"
+
+namespace tarsel::site {
+
+namespace {
+
+// Whether a relative name never climbs above the folder it starts from.
+bool climbsOut(std::string_view name) {
+  const std::string path = platform::toDiskPath(name);
+  if (path.empty() || path[0] == '/') return !path.empty();
+  int depth = 0;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    std::size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    const std::string_view part(path.data() + i, j - i);
+    if (part == "..") {
+      if (--depth < 0) return true;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    i = j + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ExportRun::staysInside(std::string_view name) {
+  if (climbsOut(name)) return false;
+  const std::string_view folder = platform::folderPart(name);
+  if (folder.empty()) return true;
+  // A folder on the way may be a link that leads elsewhere.
+  const std::string root = ctx.disk.canonicalFolder(exportFolder);
+  const std::string where = ctx.disk.canonicalFolder(exportFolder + std::string(folder));
+  return where.empty() || (!root.empty() && where.compare(0, root.size(), root) == 0);
+}
+
+void ExportRun::savePage(std::string_view name) {
+  const std::string path = exportFolder + std::string(name);
+  if (!staysInside(name))
+    throw platform::FileError("Cannot write file", path, "it lies outside the export folder");
+  ctx.disk.writeFile(path, page.bytes());
+}
+
+bool ExportRun::copyIn(std::string_view from, std::string_view name) {
+  return staysInside(name) && ctx.disk.copyFile(from, exportFolder + std::string(name));
+}
+
+bool umlPageIncluded(const model::DocumentationSettings& settings, platform::Disk& disk) {
+  return settings.includeUmlDiagram && disk.isFile(settings.umlImageFile);
+}
+
+std::string findTemplateFolder(std::string_view chosen, platform::Disk& disk) {
+  auto withSlash = [](std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    return folder;
+  };
+  if (!chosen.empty()) return withSlash(std::string(chosen));
+  const std::string program = platform::programFolder();
+  for (const std::string& folder :
+       {program, withSlash(program + TARSEL_RELATIVE_TEMPLATES), withSlash(TARSEL_INSTALLED_TEMPLATES)})
+    if (disk.isFile(folder + "doc.css")) return folder;
+  return program;
+}
+
+ExportOutcome exportSite(ExportContext& ctx, FolderChooser& chooser) {
+  const std::optional<std::string> folder = chooser.chooseFolder(kChooseFolderCaption, true);
+  if (!folder) return ExportOutcome::Cancelled;
+  return exportInto(ctx, *folder);
+}
+
+ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
+  ctx.disk.forgetListings();
+  if (!ctx.disk.isFolder(folder)) return ExportOutcome::Cancelled;
+  if (ctx.tree.nodeCount() == 0) {
+    ctx.prompts.inform("Please click \"Extract excludes\" first!");
+    return ExportOutcome::Refused;
+  }
+
+  ExportRun run{ctx, std::string(folder), ctx.settings.mainFolder(), false, {}, {}, {}};
+  if (run.exportFolder.back() != '/' && run.exportFolder.back() != '\\') run.exportFolder += '/';
+
+  if (!ctx.disk.copyFolder(ctx.templateFolder + "img", run.exportFolder))
+    ctx.prompts.inform("Image directory for the css could not be copied!");
+
+  // The stylesheet is copied line by line, so its lines end in CR LF like every page's. Exported
+  // into the template folder itself, it is left as it is.
+  const std::string css = ctx.templateFolder + "doc.css";
+  const platform::LineList cssLines = ctx.disk.readLines(css);
+  if (ctx.disk.canonicalFolder(ctx.templateFolder) != ctx.disk.canonicalFolder(run.exportFolder)) {
+    run.page.addLines(cssLines.text());
+    run.savePage("doc.css");
+  }
+
+  // Nothing the navigation block reads changes while the export runs: build it once.
+  run.umlPageIncluded = umlPageIncluded(ctx.settings, ctx.disk);
+  run.files = fileEntries(ctx.tree, run.mainFolder, ctx.disk);
+  run.navigation = navigationBlock(run.files, run.mainFolder, run.umlPageIncluded);
+
+  writeIndexPage(run);
+  if (run.umlPageIncluded) writeUmlPage(run);
+  writeFilePages(run);
+  return ExportOutcome::Completed;
+}
+
+}  // namespace tarsel::site

@@ -1,0 +1,118 @@
+// One page per script file that lies in the main folder: its leading comment lines as the page
+// title, then a section for each kind of declaration it holds.
+#include <array>
+
+#include "export/export_run.h"
+#include "platform/text.h"
+
+namespace tarsel::site {
+
+namespace {
+
+using model::DeclarationKind;
+using model::ProjectNode;
+
+enum class DetailRule { Comment, Value };
+
+struct Section {
+  std::string_view heading;
+  DetailRule rule;
+  std::string_view label;  // the value rule's label, ending in a blank
+};
+
+// One row per kind, in DeclarationKind order.
+constexpr std::array<Section, model::kDeclarationKindCount> kSections = {{
+    {"<h1>Functions</h1><br>", DetailRule::Comment, ""},
+    {"<h1>Actions</h1><br>", DetailRule::Comment, ""},
+    {"<h1>Panels</h1><br>", DetailRule::Comment, ""},
+    {"<h1>Variables</h1><br>", DetailRule::Value, "<p>Initial value: "},
+    {"<h1>Texts</h1><br>", DetailRule::Comment, ""},
+    {"<h1>Views</h1><br>", DetailRule::Comment, ""},
+    {"<h1>Bitmaps</h1><br>", DetailRule::Value, "<p>Image file: "},
+    {"<h1>Strings</h1><br>", DetailRule::Value, "<p>Initial value: "},
+}};
+
+bool isComment(std::string_view detail) { return platform::startsWith(detail, "//"); }
+
+// The picture lines of a bitmap: the picture beside the main file, else every search folder that
+// holds it; each one found is copied beside the page under the name the script gives it.
+void addPictureLines(ExportRun& run, std::string_view imageFile) {
+  const std::string_view name =
+      imageFile.size() >= 3 ? imageFile.substr(1, imageFile.size() - 2) : std::string_view{};
+  platform::Disk& disk = run.ctx.disk;
+  const std::string beside = run.mainFolder + std::string(name);
+  if (disk.isFile(beside)) {
+    run.page.add("<img src=\"", name, "\">");
+    run.copyIn(beside, name);
+    return;
+  }
+  for (const std::string& folder : run.ctx.searchFolders) {
+    const std::string source = folder + std::string(name);
+    if (!disk.isFile(source)) continue;
+    run.page.add("<img src=\"", name, "\">");
+    run.copyIn(source, name);
+  }
+}
+
+void addDeclaration(ExportRun& run, DeclarationKind kind, ProjectNode declaration) {
+  const model::ProjectTree& tree = run.ctx.tree;
+  const Section& section = kSections[model::indexOf(kind)];
+  Page& page = run.page;
+  page.add("<h3>", tree.text(declaration), "</h3>");
+  const std::size_t details = tree.childCount(declaration);
+  if (details > 0) {
+    const ProjectNode first = tree.firstChild(declaration);
+    const std::string_view firstText = tree.text(first);
+    if (section.rule == DetailRule::Comment) {
+      page.add("<p>", firstText.substr(std::min<std::size_t>(2, firstText.size())), "</p>");
+    } else {
+      if (!isComment(firstText)) {
+        page.add(section.label, firstText, "</p>");
+        if (kind == DeclarationKind::Bitmaps && run.ctx.settings.showBitmaps)
+          addPictureLines(run, firstText);
+      }
+      if (details == 2) {
+        const std::string_view second = tree.text(tree.nextSibling(first));
+        page.add("<p>", second.substr(std::min<std::size_t>(2, second.size())), "</p>");
+      }
+    }
+  }
+  page.add("<br>");
+}
+
+void writeFilePage(ExportRun& run, const FileEntry& file) {
+  const model::DocumentationSettings& s = run.ctx.settings;
+  const model::ProjectTree& tree = run.ctx.tree;
+  const std::string source = run.mainFolder + std::string(file.text);
+  Page& page = run.page;
+  page.clear();
+  openFrame(page, {file.text, file.text, source, s.headline});
+
+  if (s.exportPageTitles) {
+    const platform::LineList lines = run.ctx.disk.readLines(source);
+    for (std::size_t i = 0; i < lines.size() && platform::startsWith(lines[i], "//"); ++i)
+      page.add(lines[i].substr(2));
+    page.add("<br><br>");
+  }
+
+  for (DeclarationKind kind : model::kAllDeclarationKinds) {
+    const ProjectNode category = tree.categoryNode(file.node, kind);
+    if (!s.exports(kind) || !tree.hasChildren(category)) continue;
+    page.add(kSections[model::indexOf(kind)].heading);
+    page.add("<hr>");
+    for (ProjectNode d = tree.firstChild(category); d.valid(); d = tree.nextSibling(d))
+      addDeclaration(run, kind, d);
+  }
+
+  closeFrame(page, run.navigation, s.footline);
+  run.savePage(std::string(file.text) + ".html");
+}
+
+}  // namespace
+
+void writeFilePages(ExportRun& run) {
+  for (const FileEntry& file : run.files)
+    if (file.present) writeFilePage(run, file);
+}
+
+}  // namespace tarsel::site

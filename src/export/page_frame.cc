@@ -1,0 +1,92 @@
+#include "export/page_frame.h"
+
+#include "platform/path.h"
+
+namespace tarsel::site {
+
+const std::string_view kCreditLine =
+    "<span class=\"right\">Made with <a href=\"https://tarseldoc.org/\">Tarsel "
+    "Documentation</a></span>";
+
+void openFrame(Page& page, const FrameSlots& slots) {
+  page.add("<html>");
+  page.add("<head>");
+  page.add("<title>", slots.title,
+           "</title><link rel=\"stylesheet\" href=\"doc.css\" media=\"screen\" />");
+  page.add("</head>");
+  page.add("<body>");
+  page.add("<div class=\"outer-container\">");
+  page.add("<div class=\"inner-container\">");
+  page.add("<div class=\"header\">");
+  page.add("<div class=\"title\"><span class=\"sitename\"><a href=\"index.html\">", slots.siteName,
+           "</a></span>");
+  page.add("<div class=\"slogan\">", slots.slogan, "</div>");
+  page.add("</div>");
+  page.add("</div>");
+  page.add("<div class=\"path\">");
+  page.add(slots.headline, "</div>");
+  page.add("<div class=\"main\">");
+  page.add("<div class=\"content\">");
+}
+
+void closeFrame(Page& page, std::string_view navigation, std::string_view footline) {
+  page.add("</div>");
+  page.addLines(navigation);
+  page.add("<div class=\"clearer\">&nbsp;</div>");
+  page.add("</div>");
+  page.add("<div class=\"footer\">");
+  page.add("<span class=\"left\">");
+  page.add(footline);
+  page.add("</span>");
+  page.add(kCreditLine);
+  page.add("<div class=\"clearer\"></div>");
+  page.add("</div>");
+  page.add("</div>");
+  page.add("</div>");
+  page.add("</body>");
+  page.add("</html>");
+}
+
+std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_view mainFolder,
+                                   platform::Disk& disk) {
+  std::vector<FileEntry> files;
+  std::string path(mainFolder);
+  for (std::size_t i = 0; i < tree.nodeCount(); ++i) {
+    const model::ProjectNode node = tree.nodeAt(i);
+    if (tree.level(node) != 2) continue;
+    path.resize(mainFolder.size());
+    path += tree.text(node);
+    files.push_back({node, tree.text(node), disk.isFile(path)});
+  }
+  return files;
+}
+
+std::string navigationBlock(const std::vector<FileEntry>& files, std::string_view mainFolder,
+                            bool umlPageIncluded) {
+  Page nav;
+  nav.add("<div class=\"navigation\">");
+  if (umlPageIncluded) {
+    nav.add("<h2>UML - Diagram</h2>");
+    nav.add("<ul>");
+    nav.add("<li><a href=\"uml.html\">Diagram</a></li>");
+    nav.add("</ul>");
+  }
+  std::string path(mainFolder);
+  for (const auto& [heading, wanted] :
+       {std::pair{"<h2>Header files</h2>", ".h"}, std::pair{"<h2>Code files</h2>", ".c"}}) {
+    nav.add(heading);
+    nav.add("<ul>");
+    for (const FileEntry& file : files) {
+      if (!file.present) continue;
+      path.resize(mainFolder.size());
+      path += file.text;
+      if (platform::extension(path) != wanted) continue;
+      nav.add("<li><a href=\"", file.text, ".html\">", file.text, "</a></li>");
+    }
+    nav.add("</ul>");
+  }
+  nav.add("</div>");
+  return nav.bytes();
+}
+
+}  // namespace tarsel::site

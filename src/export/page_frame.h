@@ -1,0 +1,45 @@
+// The frame every page of the site shares: the head with the stylesheet, the header with the
+// site name and slogan, the path bar, the content, the navigation block and the footer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "export/page.h"
+#include "model/project_tree.h"
+#include "platform/disk.h"
+
+namespace tarsel::site {
+
+struct FrameSlots {
+  std::string_view title;
+  std::string_view siteName;
+  std::string_view slogan;
+  std::string_view headline;
+};
+
+// The fixed credit in every page's footer.
+extern const std::string_view kCreditLine;
+
+// The frame's opening, up to and including the line that opens the content block.
+void openFrame(Page& page, const FrameSlots& slots);
+// The frame's close after the content: the navigation block (as built by navigationBlock) and
+// the footer.
+void closeFrame(Page& page, std::string_view navigation, std::string_view footline);
+
+// One file node of the tree that export reads: its text and whether its file lies in the main
+// folder. Tested once per export, for the navigation block and the file pages alike.
+struct FileEntry {
+  model::ProjectNode node;
+  std::string_view text;
+  bool present;
+};
+std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_view mainFolder,
+                                   platform::Disk& disk);
+
+// The navigation block, the same on every page of one export: the UML link when the UML page is
+// written, then the present files whose extension is exactly ".h", then those with ".c".
+std::string navigationBlock(const std::vector<FileEntry>& files, std::string_view mainFolder,
+                            bool umlPageIncluded);
+
+}  // namespace tarsel::site
