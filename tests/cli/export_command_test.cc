@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "support/run_process.h"
+#include "support/temp_folder.h"
+
+namespace tarsel::cli {
+namespace {
+
+using tarsel::testing::exists;
+using tarsel::testing::readFile;
+using tarsel::testing::runProcess;
+using tarsel::testing::TempFolder;
+
+TEST(ExportCommand, WritesTheSiteWithTheOptionsAsSettings) {
+  TempFolder t;
+  t.write("game/main.c", "// Main\nfunction f() { // f\nvar v = 1; // v\n#include \"util.h\"\n");
+  t.write("game/util.h", "PANEL* p = { // p\n");
+  t.write("text/about.txt", "First paragraph.\r\n\r\nThird.");
+  t.write("text/team.txt", "Ann\nBo\n");
+  t.write("text/uml.txt", "");
+  t.write("design/Classes.PNG", "png");
+  const auto r = runProcess(
+      TARSELDOC_EXE,
+      {"export", t / "game/main.c", "-o", t / "out/new/site", "--project-name", "Star <b>Game</b>",
+       "--headline", "Head", "--footline", "Foot", "--description-file", t / "text/about.txt",
+       "--team-file", t / "text/team.txt", "--uml-image", t / "design/Classes.PNG",
+       "--uml-description-file", t / "text/uml.txt", "--no-variables", "--no-page-titles"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  const std::string index = readFile(t / "out/new/site/index.html");
+  for (const char* part :
+       {"<a href=\"index.html\">Star <b>Game</b></a>", "\r\nHead</div>\r\n",
+        "<p>First paragraph.</p>\r\n<p></p>\r\n<p>Third.</p>\r\n",
+        "<ul>\r\n<li>Ann</li>\r\n<li>Bo</li>\r\n</ul>\r\n", "\r\nFoot\r\n",
+        "<li><a href=\"uml.html\">Diagram</a></li>", "<li><a href=\"util.h.html\">util.h</a></li>"})
+    EXPECT_NE(index.find(part), std::string::npos) << part;
+  EXPECT_NE(readFile(t / "out/new/site/uml.html").find("<img src=\"Classes.PNG\"><br><br>\r\n</div>"),
+            std::string::npos);
+  const std::string page = readFile(t / "out/new/site/main.c.html");
+  EXPECT_NE(page.find("<div class=\"content\">\r\n<h1>Functions</h1><br>"), std::string::npos);
+  EXPECT_EQ(page.find("Variables"), std::string::npos);
+  EXPECT_TRUE(exists(t / "out/new/site/doc.css"));
+  EXPECT_TRUE(exists(t / "out/new/site/img"));
+}
+
+TEST(ExportCommand, ARelativeMainFileAndOutputFolder) {
+  TempFolder t;
+  t.write("proj/main.c", "BMAP* b = \"b.png\";\n");
+  t.write("proj/b.png", "png");
+  const auto r =
+      runProcess(TARSELDOC_EXE, {"export", "main.c", "-o", "site", "--show-bitmaps"}, t / "proj");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(readFile(t / "proj/site/main.c.html").find("<div class=\"slogan\">main.c</div>"),
+            std::string::npos);
+  EXPECT_EQ(readFile(t / "proj/site/b.png"), "png");
+}
+
+TEST(ExportCommand, TemplatesComeFromTheChosenFolder) {
+  TempFolder t;
+  t.write("main.c", "");
+  t.write("theme/doc.css", "p { color: red }");
+  const auto r = runProcess(TARSELDOC_EXE, {"export", t / "main.c", "-o", t / "site",
+                                            "--templates", t / "theme"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "Image directory for the css could not be copied!\n");
+  EXPECT_EQ(readFile(t / "site/doc.css"), "p { color: red }\r\n");
+}
+
+TEST(ExportCommand, FailuresAndBadCommandLines) {
+  TempFolder t;
+  t.write("main.c", "");
+  t.write("file", "");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;
+  } cases[] = {
+      {{"export", t / "missing.c", "-o", t / "site"}, 1, "Files does not exist!\n"},
+      {{"export", t / "main.c", "-o", t / "site", "--team-file", t / "none.txt"},
+       1,
+       "Cannot read file \"" + t / "none.txt" + "\": No such file or directory\n"},
+      {{"export", t / "main.c", "-o", t / "file/site"},
+       1,
+       "Cannot create folder \"" + t / "file/site" + "\": Not a directory\n"},
+      {{"export", t / "main.c", "-o", t / "site", "--templates", t / "nothing"},
+       1,
+       "Image directory for the css could not be copied!\nCannot read file \"" + t /
+           "nothing/doc.css\": No such file or directory\n"},
+      {{"export", t / "main.c"}, 2,
+       "tarseldoc: export needs the output folder: -o DIR\nTry 'tarseldoc --help' for more "
+       "information.\n"},
+      {{"export", "-o", t / "site"}, 2,
+       "tarseldoc: export needs the main file\nTry 'tarseldoc --help' for more information.\n"},
+      {{"export", t / "main.c", "-o", t / "site", "--headline"}, 2,
+       "tarseldoc: --headline needs a value\nTry 'tarseldoc --help' for more information.\n"},
+      {{"export", t / "main.c", "-o", t / "site", "--no-such"}, 2,
+       "tarseldoc: unknown option '--no-such'\nTry 'tarseldoc --help' for more information.\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = runProcess(TARSELDOC_EXE, c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+  // The missing main file and the missing text file stopped it before the folder was made.
+  EXPECT_FALSE(exists(t / "site/index.html"));
+}
+
+TEST(ExportCommand, TheExampleProjectDocumentsItself) {
+  TempFolder t;
+  const std::string example = std::string(TARSEL_SOURCE_DIR) + "/examples/starfall/starfall.c";
+  const auto r = runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "site", "--show-bitmaps"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("tarsel.h was not found! The file will be added anyway!"), std::string::npos);
+  for (const char* file : {"index.html", "starfall.c.html", "starfall.wdl.html", "doc.css", "logo.png"})
+    EXPECT_TRUE(exists(t / "site/" + file)) << file;
+  // The same project scanned twice gives the same pages.
+  const auto again = runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "again", "--show-bitmaps"});
+  ASSERT_EQ(again.exitCode, 0);
+  EXPECT_EQ(readFile(t / "site/starfall.c.html"), readFile(t / "again/starfall.c.html"));
+}
+
+}  // namespace
+}  // namespace tarsel::cli
