@@ -109,3 +109,20 @@ TEST(ScanCommand, HelpAndVersion) {
 
 }  // namespace
 }  // namespace tarsel::cli
+
+namespace tarsel::cli {
+namespace {
+
+// The bundled example, scanned from its own folder, against the output kept beside this test.
+// A change here is a change of what users see: look at the difference before updating the file.
+TEST(ScanCommand, TheExampleProjectMatchesItsKeptOutput) {
+  const std::string source = TARSEL_SOURCE_DIR;
+  const auto r = tarsel::testing::runProcess(TARSELDOC_EXE, {"scan", "starfall.c"},
+                                             source + "/examples/starfall");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, tarsel::testing::readFile(source + "/tests/cli/golden/starfall-scan.txt"));
+  EXPECT_EQ(r.err, tarsel::testing::readFile(source + "/tests/cli/golden/starfall-scan.err"));
+}
+
+}  // namespace
+}  // namespace tarsel::cli
