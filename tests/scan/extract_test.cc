@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/disk.h"
-#include "support/recording_prompts.h"
-#include "support/temp_folder.h"
+#include "scan/scan_fixture.h"
 
 namespace tarsel::scan {
 namespace {
@@ -91,14 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{K::Functions, "// function f()", std::nullopt},
         LineCase{K::Texts, "TEXT * t;", std::nullopt}));
 
-struct Fixture {
-  tarsel::testing::TempFolder folder;
-  model::ProjectTree tree;
-  ScanState state;
-  model::DocumentationSettings settings;
-  tarsel::testing::RecordingPrompts prompts;
-  platform::RealDisk disk;
-  ScanContext ctx{tree, state, settings, prompts, disk};
+// A tree with one file node to extract into.
+struct Fixture : ScanFixture {
   model::ProjectNode file;
   Fixture() {
     const auto project = tree.addRoot("p");
