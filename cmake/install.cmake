@@ -64,12 +64,14 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "Tarsel Documentation follows the #include directives of a Tarsel game-script\n"
        "project from its main script, collects the declarations documented with\n"
        "comments, and writes a small static HTML site: an index page, a UML diagram\n"
-       "page and one page per script file.\n"
-       "It holds the command line, tarseldoc, for build scripts")
+       "page and one page per script file.\n")
 if(TARGET tarseldoc-gui)
-  string(APPEND CPACK_PACKAGE_DESCRIPTION " and the window, tarseldoc-gui")
+  string(APPEND CPACK_PACKAGE_DESCRIPTION
+         "It holds the window, tarseldoc-gui, and the command line for build scripts,\n"
+         "tarseldoc.")
+else()
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "It holds the command line for build scripts, tarseldoc.")
 endif()
-string(APPEND CPACK_PACKAGE_DESCRIPTION ".")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://tarseldoc.org/")
 set(CPACK_PACKAGE_CONTACT "Tarsel Documentation developers <team@tarseldoc.org>")
 set(CPACK_STRIP_FILES ON)
