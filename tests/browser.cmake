@@ -1,0 +1,9 @@
+# The exported example site, opened in headless Chromium: the stylesheet applies on every
+# page and no link or picture is broken. Skipped only when no Chromium is installed.
+find_program(BASH_PROGRAM bash REQUIRED)
+
+add_test(NAME browser.example_site
+         COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/browser/example_site.sh
+                 $<TARGET_FILE:tarseldoc> ${CMAKE_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR}/browser/example_site ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(browser.example_site PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
