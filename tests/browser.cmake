@@ -7,3 +7,9 @@ add_test(NAME browser.example_site
                  $<TARGET_FILE:tarseldoc> ${CMAKE_SOURCE_DIR}
                  ${CMAKE_BINARY_DIR}/browser/example_site ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(browser.example_site PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# The same check on copies of the site with one thing broken in each: it must fail and say what.
+add_test(NAME browser.broken_site
+         COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/browser/broken_site.sh
+                 $<TARGET_FILE:tarseldoc> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/browser/broken_site)
+set_tests_properties(browser.broken_site PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)

@@ -4,6 +4,7 @@
 # and a file page, wide and phone-sized, for a person to look at.
 #   example_site.sh TARSELDOC SOURCE_DIR WORK_DIR SCREENSHOT_DIR
 set -euo pipefail
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 [ $# -eq 4 ] || fail "usage: $0 TARSELDOC SOURCE_DIR WORK_DIR SCREENSHOT_DIR"

@@ -3,6 +3,7 @@
 # shellcheck shell=bash
 
 # Exit status that CTest takes for a skipped test (SKIP_RETURN_CODE in tests/browser.cmake).
+# shellcheck disable=SC2034 # used by the scripts that source this file
 SKIP=77
 
 # Seconds one browser run may take before it is stopped.
@@ -94,7 +95,7 @@ run_checker() {
 # screenshot URL PNG WIDTH HEIGHT LOG: a picture of the page at that window size.
 screenshot() {
   rm -f "$2"
-  run_chromium "$5" --hide-scrollbars --window-size="$3,$4" --screenshot="$2" "$1" >>"$5" ||
+  run_chromium "$5" --hide-scrollbars --window-size="$3,$4" --screenshot="$2" "$1" >/dev/null ||
     fail "the browser could not take the screenshot $2 (log: $5)"
   [ -s "$2" ] || fail "the screenshot $2 was not written (log: $5)"
 }
