@@ -43,4 +43,7 @@ screenshot "file://$work/site/index.html" "$shots/site-index-wide.png" 1280 900 
 screenshot "file://$work/site/index.html" "$shots/site-index-phone.png" 390 1500 "$log"
 screenshot "file://$work/site/hud.c.html" "$shots/site-file-wide.png" 1280 2600 "$log"
 screenshot "file://$work/site/hud.c.html" "$shots/site-file-phone.png" 390 3000 "$log"
+# The theme's dark colours, as a reader whose system prefers them sees the page.
+screenshot "file://$work/site/hud.c.html" "$shots/site-file-dark-wide.png" 1280 2600 "$log" \
+  --force-dark-mode
 echo "screenshots in $shots"

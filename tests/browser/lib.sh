@@ -92,10 +92,13 @@ run_checker() {
   [ "$(head -n 1 "$work/verdict.txt")" = PASS ]
 }
 
-# screenshot URL PNG WIDTH HEIGHT LOG: a picture of the page at that window size.
+# screenshot URL PNG WIDTH HEIGHT LOG [BROWSER_FLAG...]: a picture of the page at that window
+# size.
 screenshot() {
-  rm -f "$2"
-  run_chromium "$5" --hide-scrollbars --window-size="$3,$4" --screenshot="$2" "$1" >/dev/null ||
-    fail "the browser could not take the screenshot $2 (log: $5)"
-  [ -s "$2" ] || fail "the screenshot $2 was not written (log: $5)"
+  local url="$1" png="$2" width="$3" height="$4" log="$5"
+  shift 5
+  rm -f "$png"
+  run_chromium "$log" --hide-scrollbars --window-size="$width,$height" --screenshot="$png" "$@" \
+    "$url" >/dev/null || fail "the browser could not take the screenshot $png (log: $log)"
+  [ -s "$png" ] || fail "the screenshot $png was not written (log: $log)"
 }
