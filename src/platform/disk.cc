@@ -201,6 +201,12 @@ void RealDisk::writeFile(std::string_view path, std::string_view bytes) {
   if (err) throw FileError("Cannot write file", std::string(path), reasonOf(err));
 }
 
+std::string RealDisk::fileIdentity(std::string_view path) {
+  struct stat st {};
+  if (path.empty() || ::stat(resolve(path).c_str(), &st) != 0) return std::string(path);
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
 bool RealDisk::copyFile(std::string_view from, std::string_view to) {
   if (from.empty() || to.empty()) return false;
   const std::string source = resolve(from);

@@ -46,6 +46,8 @@ class Disk {
   virtual void makeFolders(std::string_view path) = 0;
   // Forgets what it learnt of folder contents; called when a scan or an export starts.
   virtual void forgetListings() {}
+  // A text that is the same for every path of one file, however it is spelled.
+  virtual std::string fileIdentity(std::string_view path) { return std::string(path); }
   // The folder's absolute path with every link and "." or ".." resolved, ending in a slash;
   // empty when it does not exist. Tells where a file would really land.
   virtual std::string canonicalFolder(std::string_view path) = 0;
@@ -68,6 +70,7 @@ class RealDisk : public Disk {
   bool copyFolder(std::string_view from, std::string_view intoFolder) override;
   void makeFolders(std::string_view path) override;
   void forgetListings() override { listings_.clear(); }
+  std::string fileIdentity(std::string_view path) override;
   std::string canonicalFolder(std::string_view path) override;
 
   // The disk path that `path` names: as written when that exists, else matched by case.

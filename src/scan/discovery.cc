@@ -1,6 +1,7 @@
 #include "scan/discovery.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/path.h"
@@ -51,6 +52,12 @@ struct Frame {
   bool childPending = false;  // the file on the frame above is placed when it is done
 };
 
+// Different names of one file are different files to discovery, so a file that includes itself
+// under two growing names (.\self.h and ./self.h) would be met under ever more new paths,
+// twice as many at each step. One file is read at most this often; that is more than the
+// longest single chain of grown names that a path on this system can hold.
+constexpr int kMaxReadsOfOneFile = 4096;
+
 }  // namespace
 
 void extractIncludes(ScanContext& ctx, std::string_view path) {
@@ -60,6 +67,8 @@ void extractIncludes(ScanContext& ctx, std::string_view path) {
 }
 
 void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList lines) {
+  std::unordered_map<std::string, int> readsOfFile;
+  readsOfFile[ctx.disk.fileIdentity(path)] = 1;
   std::vector<Frame> stack;
   stack.push_back(Frame{std::string(path), std::move(lines), 0, false});
   while (!stack.empty()) {
@@ -80,6 +89,15 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
     if (fileinlist(ctx.state, fullPath)) continue;
     ctx.state.knownFiles.append(fullPath);
     if (ctx.disk.isFile(fullPath)) {
+      int& reads = readsOfFile[ctx.disk.fileIdentity(fullPath)];
+      if (reads >= kMaxReadsOfOneFile) {
+        if (reads++ == kMaxReadsOfOneFile)
+          ctx.prompts.inform(fullPath + " is not read again: the same file has already been read " +
+                             std::to_string(kMaxReadsOfOneFile) +
+                             " times under other names. Check its #include directives for a loop.");
+        continue;
+      }
+      ++reads;
       platform::LineList childLines = ctx.disk.readLines(fullPath);
       raise(ctx.state.statistics.lines, static_cast<std::int64_t>(childLines.size()));
       frame.childPending = true;
