@@ -1,0 +1,188 @@
+#include "ui/main_window.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "export/export_site.h"
+#include "scan/scan_project.h"
+#include "ui/byte_text.h"
+#include "ui/controls.h"
+#include "ui/instructions_text.h"
+
+namespace tarsel::ui {
+
+TForm1::TForm1(WindowDialogs& dialogs, platform::Disk& disk, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(dialogs),
+      disk_(disk),
+      prompts_(dialogs, this),
+      folderChooser_(dialogs, this),
+      treeModel_(tree_) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  // A fixed border with a system menu and a minimise button, but no maximise button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+
+  PageControl1 = named<QTabWidget>("PageControl1");
+  PageControl1->addTab(buildProjectTab(), QStringLiteral("Project"));
+  PageControl1->addTab(buildOverviewTab(), QStringLiteral("Overview"));
+  PageControl1->addTab(buildUmlTab(), QStringLiteral("UML - Diagram"));
+  PageControl1->addTab(buildExportTab(), QStringLiteral("Export"));
+  PageControl1->setCurrentIndex(0);
+  auto* client = new QVBoxLayout(this);
+  client->setContentsMargins(0, 0, 0, 0);
+  client->addWidget(PageControl1);
+
+  FormCreate();
+  fixSize();
+}
+
+void TForm1::FormCreate() {
+  // The scan state starts empty: no known files, no search folders, every counter 0.
+  state_ = {};
+  showCounts();
+}
+
+void TForm1::fixSize() {
+  layout()->activate();
+  setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(minimumSizeHint()));
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Another desktop font or style may need more room: the size stays fixed, but fitting.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fixSize();
+}
+
+void TForm1::bind(QLineEdit* edit, std::string& field) {
+  edit->setText(showBytes(field));
+  connect(edit, &QLineEdit::textChanged, this,
+          [&field](const QString& text) { field = bytesFor(text, field); });
+}
+
+void TForm1::bind(QPlainTextEdit* memo, std::vector<std::string>& field) {
+  memo->setPlainText(memoTextOf(field));
+  connect(memo, &QPlainTextEdit::textChanged, this,
+          [memo, &field] { field = linesOf(memo->toPlainText()); });
+}
+
+void TForm1::bind(QCheckBox* box, bool& field) {
+  box->setChecked(field);
+  connect(box, &QCheckBox::toggled, this, [&field](bool on) { field = on; });
+}
+
+void TForm1::showCounts() {
+  const scan::ScanStatistics& s = state_.statistics;
+  const std::pair<QLabel*, std::int32_t> counts[] = {
+      {Label18, s.headerFiles}, {Label19, s.codeFiles}, {Label11, s.functions},
+      {Label12, s.actions},     {Label13, s.panels},    {Label14, s.variables},
+      {Label15, s.strings},     {Label16, s.texts},     {Label17, s.views},
+      {Label21, s.lines},
+  };
+  for (const auto& [label, count] : counts) label->setText(QString::number(count));
+}
+
+void TForm1::reportError(const std::exception& error) {
+  dialogs_.showError(this, showBytes(error.what()));
+}
+
+void TForm1::Button1Click() {
+  const std::optional<QString> chosen = dialogs_.openMainFile(this);
+  if (!chosen) return;
+  if (!disk_.isFile(QFile::encodeName(*chosen).toStdString())) {
+    prompts_.inform("File does not exist!");
+    return;
+  }
+  Edit1->setText(*chosen);
+}
+
+void TForm1::Button2Click() {
+  scan::ScanContext ctx{tree_, state_, settings_, prompts_, disk_};
+  scan::ScanOutcome outcome;
+  try {
+    outcome = scan::scanProject(ctx);
+  } catch (const std::exception& error) {
+    // The tree as far as it was built; the counts and the project name stay as they were.
+    treeModel_.refresh();
+    reportError(error);
+    return;
+  }
+  if (outcome == scan::ScanOutcome::Refused) return;
+  treeModel_.refresh();
+  if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) TreeView1->expandAll();
+  showCounts();
+  Edit2->setText(showBytes(settings_.projectName));
+}
+
+void TForm1::Button3Click() {
+  const std::optional<QString> chosen = dialogs_.openPicture(this);
+  if (chosen) Edit5->setText(*chosen);
+}
+
+void TForm1::Button4Click() {
+  try {
+    site::ExportContext ctx{tree_,    settings_, state_.searchFolders,
+                            prompts_, disk_,     site::findTemplateFolder("", disk_)};
+    site::exportSite(ctx, folderChooser_);
+  } catch (const std::exception& error) {
+    reportError(error);
+  }
+}
+
+void TForm1::CheckBox6Click() {
+  CheckBox12->setChecked(CheckBox6->isChecked());
+}
+
+void TForm1::CheckBox10Click() {
+  const bool on = CheckBox10->isChecked();
+  for (QWidget* control :
+       {static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Memo3), static_cast<QWidget*>(Button3)})
+    control->setEnabled(on);
+}
+
+void TForm1::Label31Click() {
+  dialogs_.openWebPage(QUrl(QString::fromUtf8(kTemplatesSite)));
+}
+
+void TForm1::Label31MouseEnter() {
+  QPalette palette = Label31->palette();
+  palette.setColor(QPalette::WindowText, Qt::red);
+  Label31->setPalette(palette);
+}
+
+void TForm1::Label31MouseLeave() {
+  QPalette palette = Label31->palette();
+  palette.setColor(QPalette::WindowText, Qt::blue);
+  Label31->setPalette(palette);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label31) {
+    switch (event->type()) {
+      case QEvent::Enter:
+        Label31MouseEnter();
+        break;
+      case QEvent::Leave:
+        Label31MouseLeave();
+        break;
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Label31Click();
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tarsel::ui

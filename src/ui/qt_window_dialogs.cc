@@ -1,0 +1,79 @@
+#include "ui/qt_window_dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+
+namespace tarsel::ui {
+namespace {
+
+std::unique_ptr<QMessageBox> makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                     QMessageBox::StandardButtons buttons) {
+  auto box = std::make_unique<QMessageBox>(icon, QString::fromUtf8(kApplicationTitle), text,
+                                           buttons, parent);
+  box->setTextFormat(Qt::PlainText);  // file names and messages are never markup
+  return box;
+}
+
+std::optional<QString> runOpenFileDialog(QWidget* parent, const QStringList& filters) {
+  const auto dialog = makeOpenFileDialog(parent, filters);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+  return dialog->selectedFiles().constFirst();
+}
+
+}  // namespace
+
+std::unique_ptr<QFileDialog> makeOpenFileDialog(QWidget* parent, const QStringList& filters) {
+  auto dialog = std::make_unique<QFileDialog>(parent);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::AnyFile);  // a name that does not exist may be confirmed
+  dialog->setNameFilters(filters);
+  dialog->selectNameFilter(filters.constFirst());
+  return dialog;
+}
+
+std::unique_ptr<QMessageBox> makeInformBox(QWidget* parent, const QString& text) {
+  return makeBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok);
+}
+
+std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& text) {
+  return makeBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+}
+
+std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) {
+  return makeBox(parent, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+std::optional<QString> QtWindowDialogs::openMainFile(QWidget* parent) {
+  return runOpenFileDialog(parent, kMainFileFilters);
+}
+
+std::optional<QString> QtWindowDialogs::openPicture(QWidget* parent) {
+  return runOpenFileDialog(parent, kPictureFilters);
+}
+
+std::optional<QString> QtWindowDialogs::chooseFolder(QWidget* parent, const QString& caption,
+                                                     bool allowNewFolders) {
+  QFileDialog::Options options = QFileDialog::ShowDirsOnly;
+  if (!allowNewFolders) options |= QFileDialog::ReadOnly;
+  const QString folder = QFileDialog::getExistingDirectory(parent, caption, QString(), options);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
+  return folder;
+}
+
+void QtWindowDialogs::inform(QWidget* parent, const QString& text) {
+  makeInformBox(parent, text)->exec();
+}
+
+bool QtWindowDialogs::confirm(QWidget* parent, const QString& text) {
+  return makeConfirmBox(parent, text)->exec() == QMessageBox::Yes;
+}
+
+void QtWindowDialogs::showError(QWidget* parent, const QString& text) {
+  makeErrorBox(parent, text)->exec();
+}
+
+void QtWindowDialogs::openWebPage(const QUrl& url) {
+  QDesktopServices::openUrl(url);
+}
+
+}  // namespace tarsel::ui

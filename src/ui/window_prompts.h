@@ -1,0 +1,33 @@
+// What the window supplies to scanning and export: the messages, the Yes/No question and the
+// folder chooser, all shown through the window's dialogs and modal to it.
+#pragma once
+
+#include "export/folder_chooser.h"
+#include "scan/user_prompts.h"
+#include "ui/window_dialogs.h"
+
+namespace tarsel::ui {
+
+class WindowPrompts : public scan::UserPrompts {
+ public:
+  WindowPrompts(WindowDialogs& dialogs, QWidget* window) : dialogs_(dialogs), window_(window) {}
+  void inform(std::string_view text) override;
+  bool confirm(std::string_view text) override;
+
+ private:
+  WindowDialogs& dialogs_;
+  QWidget* window_;
+};
+
+class WindowFolderChooser : public site::FolderChooser {
+ public:
+  WindowFolderChooser(WindowDialogs& dialogs, QWidget* window)
+      : dialogs_(dialogs), window_(window) {}
+  std::optional<std::string> chooseFolder(std::string_view caption, bool allowNewFolders) override;
+
+ private:
+  WindowDialogs& dialogs_;
+  QWidget* window_;
+};
+
+}  // namespace tarsel::ui

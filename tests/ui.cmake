@@ -1,0 +1,32 @@
+# The window's tests: Qt Test programs run without a display, and the screenshot program that
+# scripts/test.d/40-window-screenshots runs under a virtual X server.
+if(NOT TARGET tarselui)
+  return()
+endif()
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_library(tarsel_ui_test_support STATIC ui/layout_check.cc ui/fake_dialogs.h
+            ui/window_fixture.h)
+target_include_directories(tarsel_ui_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+                           ${CMAKE_CURRENT_SOURCE_DIR}/ui)
+target_link_libraries(tarsel_ui_test_support PUBLIC tarselui Qt6::Test)
+tarsel_warnings(tarsel_ui_test_support)
+
+file(GLOB TARSEL_UI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*_test.cc)
+foreach(source ${TARSEL_UI_TESTS})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(ui_${name} ${source})
+  set_target_properties(ui_${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(ui_${name} PRIVATE tarsel_ui_test_support)
+  tarsel_warnings(ui_${name})
+  if(TARGET tarsel_templates)
+    add_dependencies(ui_${name} tarsel_templates)  # the export looks for them beside the program
+  endif()
+  add_test(NAME ui_${name} COMMAND ui_${name})
+  set_tests_properties(ui_${name} PROPERTIES TIMEOUT 120
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts")
+endforeach()
+
+add_executable(window_screenshots ui/window_screenshots.cc)
+target_link_libraries(window_screenshots PRIVATE tarsel_ui_test_support)
+tarsel_warnings(window_screenshots)

@@ -1,0 +1,58 @@
+// WindowDialogs for tests: answers as told and records what the window asked and said.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+#include <vector>
+
+#include "ui/window_dialogs.h"
+
+namespace tarsel::testing {
+
+class FakeDialogs : public ui::WindowDialogs {
+ public:
+  struct FolderRequest {
+    QString caption;
+    bool allowNewFolders;
+  };
+
+  // The answers: a path, or nothing for a cancelled dialog.
+  std::optional<QString> mainFile;
+  std::optional<QString> picture;
+  std::optional<QString> folder;
+  bool answer = true;  // to every Yes/No question
+
+  // What the window did.
+  int mainFileDialogs = 0;
+  int pictureDialogs = 0;
+  std::vector<FolderRequest> folderRequests;
+  QStringList messages;
+  QStringList questions;
+  QStringList errors;
+  QList<QUrl> webPages;
+
+  std::optional<QString> openMainFile(QWidget*) override {
+    ++mainFileDialogs;
+    return mainFile;
+  }
+  std::optional<QString> openPicture(QWidget*) override {
+    ++pictureDialogs;
+    return picture;
+  }
+  std::optional<QString> chooseFolder(QWidget*, const QString& caption,
+                                      bool allowNewFolders) override {
+    folderRequests.push_back({caption, allowNewFolders});
+    return folder;
+  }
+  void inform(QWidget*, const QString& text) override { messages.append(text); }
+  bool confirm(QWidget*, const QString& text) override {
+    questions.append(text);
+    return answer;
+  }
+  void showError(QWidget*, const QString& text) override { errors.append(text); }
+  void openWebPage(const QUrl& url) override { webPages.append(url); }
+};
+
+}  // namespace tarsel::testing

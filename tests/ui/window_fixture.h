@@ -1,0 +1,60 @@
+// The window with fake dialogs over a disk that can be told to fail, and a project folder of its
+// own for a test.
+#pragma once
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+#include <string_view>
+
+#include "fake_dialogs.h"
+#include "support/failing_disk.h"
+#include "ui/main_window.h"
+
+namespace tarsel::testing {
+
+// A folder removed with everything in it when the test ends.
+class ProjectFolder {
+ public:
+  // The path of `relative` inside the folder.
+  std::string path(std::string_view relative = {}) const {
+    return dir_.path().toStdString() + "/" + std::string(relative);
+  }
+  // Writes a file and returns its path.
+  std::string write(std::string_view relative, std::string_view bytes) const {
+    const std::string file = path(relative);
+    QFile out(QString::fromStdString(file));
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
+      qFatal("cannot write %s", file.c_str());
+    return file;
+  }
+  bool exists(std::string_view relative) const {
+    return QFile::exists(QString::fromStdString(path(relative)));
+  }
+  std::string read(std::string_view relative) const {
+    QFile in(QString::fromStdString(path(relative)));
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    return in.readAll().toStdString();
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+struct WindowFixture {
+  FakeDialogs dialogs;
+  FailingDisk disk;
+  ui::TForm1 window{dialogs, disk};
+
+  template <class Control>
+  Control* control(const char* name) {
+    auto* c = window.findChild<Control*>(QString::fromLatin1(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+  }
+};
+
+}  // namespace tarsel::testing
