@@ -1,6 +1,7 @@
 #include "cli/scan_command.h"
 
 #include <ostream>
+#include <sstream>
 
 #include "cli/cli.h"
 #include "scan/scan_project.h"
@@ -53,20 +54,37 @@ int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::S
 }
 
 std::string formatScan(const model::ProjectTree& tree, const scan::ScanState& state) {
+  std::ostringstream out;
+  writeScan(out, tree, state);
+  return std::move(out).str();
+}
+
+void writeScan(std::ostream& stream, const model::ProjectTree& tree, const scan::ScanState& state) {
+  constexpr std::size_t kPiece = 64 * 1024;
   std::string out;
+  out.reserve(kPiece + 4096);
   for (std::size_t i = 0; i < tree.nodeCount(); ++i) {
     const model::ProjectNode node = tree.nodeAt(i);
     out.append(static_cast<std::size_t>(tree.level(node)) * 2, ' ');
     out += tree.text(node);
     out += '\n';
+    if (out.size() >= kPiece) {
+      stream << out;
+      out.clear();
+    }
   }
   out += '\n';
   const scan::ScanStatistics& s = state.statistics;
-  const std::pair<const char*, std::int32_t> counts[] = {
-      {"Header files", s.headerFiles}, {"Code files", s.codeFiles}, {"Functions", s.functions},
-      {"Actions", s.actions},          {"Panels", s.panels},        {"Variables", s.variables},
-      {"Strings", s.strings},          {"Texts", s.texts},          {"Views", s.views},
-      {"Lines", s.lines}};
+  const std::pair<const char*, std::int32_t> counts[] = {{"Header files", s.headerFiles},
+                                                         {"Code files", s.codeFiles},
+                                                         {"Functions", s.functions},
+                                                         {"Actions", s.actions},
+                                                         {"Panels", s.panels},
+                                                         {"Variables", s.variables},
+                                                         {"Strings", s.strings},
+                                                         {"Texts", s.texts},
+                                                         {"Views", s.views},
+                                                         {"Lines", s.lines}};
   for (const auto& [caption, value] : counts) {
     out += caption;
     out += ": ";
@@ -78,7 +96,7 @@ std::string formatScan(const model::ProjectTree& tree, const scan::ScanState& st
     out += folder;
     out += '\n';
   }
-  return out;
+  stream << out;
 }
 
 int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -125,7 +143,8 @@ int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   scan::ScanState state;
   model::DocumentationSettings settings;
   if (int code = scanForCommand(options, tree, state, settings, err, disk)) return code;
-  out << formatScan(tree, state) << std::flush;
+  writeScan(out, tree, state);
+  out << std::flush;
   return kOk;
 }
 

@@ -29,5 +29,7 @@ int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::S
 
 // The tree and the counts as `tarseldoc scan` prints them.
 std::string formatScan(const model::ProjectTree& tree, const scan::ScanState& state);
+// The same written to `out` piece by piece, so that a large project's report is never held whole.
+void writeScan(std::ostream& out, const model::ProjectTree& tree, const scan::ScanState& state);
 
 }  // namespace tarsel::cli

@@ -1,22 +1,27 @@
 #include "model/project_tree.h"
 
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 
 namespace tarsel::model {
 
 void ProjectTree::clear() {
-  nodes_.clear();
-  texts_.clear();
+  nodeBlocks_.clear();
+  nodeCount_ = 0;
+  textBlocks_.clear();
+  textBlock_ = SIZE_MAX;
+  textUsed_ = 0;
   projectNode_ = headerSection_ = codeSection_ = ProjectNode();
   lastIndex_ = 0;
   lastNode_ = ProjectNode();
 }
 
 const ProjectTree::Node& ProjectTree::at(ProjectNode node) const {
-  if (!node.valid() || node.id() >= nodes_.size())
+  if (!node.valid() || node.id() >= nodeCount_)
     throw std::logic_error("ProjectTree: no node " + std::to_string(node.id()));
-  return nodes_[node.id()];
+  return slot(node.id());
 }
 
 ProjectTree::Node& ProjectTree::at(ProjectNode node) {
@@ -25,42 +30,58 @@ ProjectTree::Node& ProjectTree::at(ProjectNode node) {
 
 std::uint64_t ProjectTree::store(std::string_view text) {
   if (text.size() > UINT32_MAX) throw std::length_error("ProjectTree: node text too long");
-  const std::uint64_t start = texts_.size();
-  if (text.data() >= texts_.data() && text.data() < texts_.data() + texts_.size())
-    texts_.append(std::string(text));  // a text of this tree: appending may move it
-  else
-    texts_.append(text);
+  if (text.empty()) return 0;
+  // Blocks never move, so a text copied from this tree stays valid while it is copied.
+  if (text.size() > platform::kLargeBlockSize / 4) {
+    textBlocks_.emplace_back(text.size());  // a long text gets a block of its own
+    std::memcpy(textBlocks_.back().data(), text.data(), text.size());
+    return static_cast<std::uint64_t>(textBlocks_.size() - 1) << kTextOffsetBits;
+  }
+  if (textBlock_ == SIZE_MAX || textUsed_ + text.size() > platform::kLargeBlockSize) {
+    textBlocks_.emplace_back(platform::kLargeBlockSize);
+    textBlock_ = textBlocks_.size() - 1;
+    textUsed_ = 0;
+  }
+  std::memcpy(textBlocks_[textBlock_].data() + textUsed_, text.data(), text.size());
+  const std::uint64_t start =
+      (static_cast<std::uint64_t>(textBlock_) << kTextOffsetBits) | textUsed_;
+  textUsed_ += text.size();
   return start;
 }
 
 ProjectNode ProjectTree::append(std::uint32_t parent, std::string_view text) {
-  if (nodes_.size() >= kNone - 1) throw std::length_error("ProjectTree: too many nodes");
-  const auto id = static_cast<std::uint32_t>(nodes_.size());
+  if (nodeCount_ >= kNone - 1) throw std::length_error("ProjectTree: too many nodes");
+  const auto id = static_cast<std::uint32_t>(nodeCount_);
   Node node;
   node.textStart = store(text);
   node.textSize = static_cast<std::uint32_t>(text.size());
   node.parent = parent;
   if (parent != kNone) {
-    Node& p = nodes_[parent];
+    Node& p = slot(parent);
     node.level = static_cast<std::uint8_t>(p.level + 1);
     if (p.lastChild == kNone)
       p.firstChild = id;
     else
-      nodes_[p.lastChild].nextSibling = id;
+      slot(p.lastChild).nextSibling = id;
     p.lastChild = id;
     ++p.childCount;
-  } else if (!nodes_.empty()) {
+  } else if (nodeCount_ > 0) {
     // A second root follows the last root among the roots.
     std::uint32_t root = 0;
-    while (nodes_[root].nextSibling != kNone) root = nodes_[root].nextSibling;
-    nodes_[root].nextSibling = id;
+    while (slot(root).nextSibling != kNone) root = slot(root).nextSibling;
+    slot(root).nextSibling = id;
   }
-  nodes_.push_back(node);
+  if (nodeCount_ == nodeBlocks_.size() * kNodesPerBlock)
+    nodeBlocks_.emplace_back(kNodesPerBlock * sizeof(Node));
+  ++nodeCount_;
+  new (&slot(id)) Node(node);
   lastNode_ = ProjectNode();  // the flat order may have changed
   return ProjectNode(id);
 }
 
-ProjectNode ProjectTree::addRoot(std::string_view text) { return append(kNone, text); }
+ProjectNode ProjectTree::addRoot(std::string_view text) {
+  return append(kNone, text);
+}
 
 ProjectNode ProjectTree::addChild(ProjectNode parent, std::string_view text) {
   at(parent);
@@ -82,7 +103,7 @@ ProjectNode ProjectTree::child(ProjectNode node, std::size_t index) const {
   if (index >= n.childCount)
     throw std::logic_error("ProjectTree: no child " + std::to_string(index));
   std::uint32_t c = n.firstChild;
-  for (std::size_t i = 0; i < index; ++i) c = nodes_[c].nextSibling;
+  for (std::size_t i = 0; i < index; ++i) c = slot(c).nextSibling;
   return ProjectNode(c);
 }
 
@@ -92,12 +113,12 @@ ProjectNode ProjectTree::next(ProjectNode node) const {
   for (;;) {
     if (n->nextSibling != kNone) return ProjectNode(n->nextSibling);
     if (n->parent == kNone) return ProjectNode();
-    n = &nodes_[n->parent];
+    n = &slot(n->parent);
   }
 }
 
 ProjectNode ProjectTree::nodeAt(std::size_t index) const {
-  if (index >= nodes_.size())
+  if (index >= nodeCount_)
     throw std::logic_error("ProjectTree: no node at flat index " + std::to_string(index));
   if (!lastNode_.valid() || index < lastIndex_) {
     lastIndex_ = 0;

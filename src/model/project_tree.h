@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/declaration_kind.h"
+#include "platform/large_block.h"
 
 namespace tarsel::model {
 
@@ -27,8 +28,8 @@ class ProjectNode {
   std::uint32_t id_ = kNone;
 };
 
-// Nodes live in one array and their texts in one byte store, so that a project of millions of
-// lines costs a few bytes per node rather than an allocation each.
+// Nodes live in arrays and their texts in byte stores, so that a project of millions of lines
+// costs a few bytes per node rather than an allocation each.
 class ProjectTree {
  public:
   void clear();
@@ -38,7 +39,7 @@ class ProjectTree {
   ProjectNode addFileNode(ProjectNode section, std::string_view fileName);
   ProjectNode categoryNode(ProjectNode fileNode, DeclarationKind kind) const;
 
-  std::size_t nodeCount() const { return nodes_.size(); }
+  std::size_t nodeCount() const { return nodeCount_; }
   // The node at a flat index; the last index asked and the one after it cost constant time.
   ProjectNode nodeAt(std::size_t index) const;
   int level(ProjectNode node) const { return at(node).level; }
@@ -53,11 +54,14 @@ class ProjectTree {
 
   std::string_view text(ProjectNode node) const {
     const Node& n = at(node);
-    return std::string_view(texts_).substr(n.textStart, n.textSize);
+    if (n.textSize == 0) return {};
+    const platform::LargeBlock& block = textBlocks_[n.textStart >> kTextOffsetBits];
+    return std::string_view(block.data() + (n.textStart & (platform::kLargeBlockSize - 1)),
+                            n.textSize);
   }
   void setText(ProjectNode node, std::string_view text);
 
-  bool expanded(ProjectNode node) const { return at(node).expanded; }
+  bool expanded(ProjectNode node) const { return at(node).expanded != 0; }
   void expandAll(ProjectNode node);
 
   ProjectNode projectNode() const { return projectNode_; }
@@ -67,25 +71,37 @@ class ProjectTree {
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
+  // 32 bytes: the level and the expanded flag share a word with the text's place in the store.
   struct Node {
-    std::uint64_t textStart = 0;
+    std::uint64_t textStart : 55 = 0;
+    std::uint64_t level : 8 = 0;
+    std::uint64_t expanded : 1 = 0;
     std::uint32_t textSize = 0;
     std::uint32_t parent = kNone;
     std::uint32_t firstChild = kNone;
     std::uint32_t lastChild = kNone;
     std::uint32_t nextSibling = kNone;
     std::uint32_t childCount = 0;
-    std::uint8_t level = 0;
-    bool expanded = false;
   };
+  static constexpr std::size_t kNodesPerBlock = platform::kLargeBlockSize / sizeof(Node);
+  static constexpr int kTextOffsetBits = 21;  // a place in the store: block, then offset
+  static_assert(platform::kLargeBlockSize == std::size_t{1} << kTextOffsetBits);
 
   const Node& at(ProjectNode node) const;
   Node& at(ProjectNode node);
+  Node& slot(std::uint32_t id) const {
+    return reinterpret_cast<Node*>(nodeBlocks_[id / kNodesPerBlock].data())[id % kNodesPerBlock];
+  }
   ProjectNode append(std::uint32_t parent, std::string_view text);
   std::uint64_t store(std::string_view text);
 
-  std::vector<Node> nodes_;
-  std::string texts_;
+  // Nodes and texts live in large blocks that are filled in turn and never move, so growing the
+  // tree copies nothing and touches each byte of memory once.
+  std::vector<platform::LargeBlock> nodeBlocks_;
+  std::size_t nodeCount_ = 0;
+  std::vector<platform::LargeBlock> textBlocks_;
+  std::size_t textBlock_ = SIZE_MAX;  // the block that short texts are added to
+  std::size_t textUsed_ = 0;          // bytes used in it
   ProjectNode projectNode_, headerSection_, codeSection_;
   // The last node nodeAt() answered, so that walking the flat order costs constant time a step.
   mutable std::size_t lastIndex_ = 0;

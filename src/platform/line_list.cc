@@ -1,8 +1,54 @@
 #include "platform/line_list.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace tarsel::platform {
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// A word whose lowest set bit lies in the first zero byte of `x`, or 0 when none is zero.
+constexpr std::uint64_t zeroBytes(std::uint64_t x) {
+  return (x - kOnes) & ~x & kHighBits;
+}
+
+// The first NUL, CR or LF at or after `p`, or `end`. Lines are short and their ends many, so the
+// bytes are tested eight at a time rather than searched for one character at a time.
+const char* nextBreakOrNul(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p, 8);
+      const std::uint64_t found =
+          zeroBytes(x) | zeroBytes(x ^ (kOnes * '\r')) | zeroBytes(x ^ (kOnes * '\n'));
+      if (found) return p + std::countr_zero(found) / 8;
+      p += 8;
+    }
+  }
+  while (p < end && *p != '\0' && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
+}  // namespace
+
+LineList LineList::adopt(std::string&& bytes) {
+  // Most files already are their own joined lines: every line ended by CR LF, no NUL.
+  LineList list;
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  for (const char* p = begin; p < end;) {
+    list.starts_.push_back(static_cast<std::size_t>(p - begin));
+    const char* q = nextBreakOrNul(p, end);
+    if (end - q < 2 || q[0] != '\r' || q[1] != '\n') return fromBytes(std::string_view(bytes));
+    p = q + 2;
+  }
+  list.text_ = std::move(bytes);
+  return list;
+}
 
 LineList LineList::fromBytes(std::string_view bytes) {
   const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
@@ -10,20 +56,19 @@ LineList LineList::fromBytes(std::string_view bytes) {
 
   LineList list;
   list.text_.reserve(bytes.size() + bytes.size() / 16 + 2);
-  std::size_t i = 0;
-  const std::size_t n = bytes.size();
-  while (i < n) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
     list.starts_.push_back(list.text_.size());
-    const char* start = bytes.data() + i;
-    // Find the next CR or LF; lines are long enough on average for a scan to pay off.
-    std::size_t j = i;
-    while (j < n && bytes[j] != '\r' && bytes[j] != '\n') ++j;
-    list.text_.append(start, j - i);
+    const char* lineEnd = nextBreakOrNul(p, end);
+    list.text_.append(p, static_cast<std::size_t>(lineEnd - p));
     list.text_.append("\r\n");
-    if (j < n && bytes[j] == '\r' && j + 1 < n && bytes[j + 1] == '\n')
-      i = j + 2;
+    if (lineEnd == end)
+      p = end;
+    else if (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n')
+      p = lineEnd + 2;
     else
-      i = j + 1;
+      p = lineEnd + 1;
   }
   return list;
 }

@@ -1,6 +1,7 @@
 // A text file read as a list of lines.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ class LineList {
  public:
   LineList() = default;
   static LineList fromBytes(std::string_view bytes);
+  // The same for a string given away: bytes that are already lines each ended by CR LF become
+  // the text without a copy.
+  template <typename S>
+  requires std::same_as<S, std::string>
+  static LineList fromBytes(S&& bytes) { return adopt(std::move(bytes)); }
 
   std::size_t size() const { return starts_.size(); }
   bool empty() const { return starts_.empty(); }
@@ -27,6 +33,8 @@ class LineList {
   const std::string& text() const { return text_; }
 
  private:
+  static LineList adopt(std::string&& bytes);
+
   std::string text_;
   std::vector<std::size_t> starts_;
 };

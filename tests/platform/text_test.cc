@@ -65,8 +65,21 @@ TEST(LineList, SplitsAtEveryKindOfLineBreak) {
       {"x\n\ny\n", {"x", "", "y"}},
       {std::string_view("ab\0cd\nef", 8), {"ab"}},
       {std::string_view("\0abc", 4), {}},
+      // Already CR LF throughout, and near misses; lines longer than a word of eight bytes.
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\r\n\rb\r\n", {"a", "", "b"}},
+      {"function fly_to(var x) { // up\r\nvar speed = 1234567; // q\nz\r\n",
+       {"function fly_to(var x) { // up", "var speed = 1234567; // q", "z"}},
+      {std::string_view("0123456789abcdef\r\n0123\0x\r\n", 26), {"0123456789abcdef", "0123"}},
   };
   for (const auto& c : cases) {
+    // A string given away may be kept as it is when it already has the joined form.
+    const LineList owned = LineList::fromBytes(std::string(c.bytes));
+    EXPECT_EQ(owned.text(), LineList::fromBytes(c.bytes).text());
+    ASSERT_EQ(owned.size(), c.lines.size());
+    for (std::size_t i = 0; i < owned.size(); ++i) EXPECT_EQ(owned[i], c.lines[i]);
     const LineList list = LineList::fromBytes(c.bytes);
     ASSERT_EQ(list.size(), c.lines.size()) << testing::PrintToString(std::string(c.bytes));
     std::string joined;
