@@ -24,7 +24,7 @@ foreach(source ${TARSEL_UI_TESTS})
   endif()
   add_test(NAME ui_${name} COMMAND ui_${name})
   set_tests_properties(ui_${name} PROPERTIES TIMEOUT 120
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts")
+                       ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endforeach()
 
 add_executable(window_screenshots ui/window_screenshots.cc)

@@ -51,7 +51,8 @@ QWidget* TForm1::buildExportTab() {
     indented->addSpacing(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b.box) +
                          style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b.box));
     indented->addWidget(b.box);
-    options->addLayout(indented, b.row, b.gridColumn);
+    // It may reach under the export button, which stands only in the first row.
+    options->addLayout(indented, b.row, b.gridColumn, 1, 2);
   }
   Button4 = named<QPushButton>("Button4", QStringLiteral("Export as html"));
   options->addWidget(Button4, 0, 2, Qt::AlignTop | Qt::AlignRight);
@@ -75,6 +76,7 @@ QWidget* TForm1::buildExportTab() {
   RichEdit1->setTabChangesFocus(true);
   RichEdit1->setPlainText(instructionsText());
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  roomFor(RichEdit1, 24, 5);
   auto* frame = new QVBoxLayout(GroupBox1);
   frame->addWidget(RichEdit1);
 

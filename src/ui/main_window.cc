@@ -66,6 +66,7 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::bind(QLineEdit* edit, std::string& field) {
   edit->setText(showBytes(field));
+  edit->setCursorPosition(0);  // a text longer than the box shows its beginning
   connect(edit, &QLineEdit::textChanged, this,
           [&field](const QString& text) { field = bytesFor(text, field); });
 }

@@ -65,6 +65,11 @@ QWidget* TForm1::buildOverviewTab() {
                 {"Project description:", Memo1},
                 {"Team:", Memo2},
                 {"Footline:", Edit4}};
+  for (QWidget* edit :
+       {static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit4)})
+    roomFor(edit, 24);
+  roomFor(Memo1, 24, 3);
+  roomFor(Memo2, 24, 3);
   for (int i = 0; i < 5; ++i) {
     auto* label = new QLabel(QString::fromLatin1(fields[i].label));
     label->setBuddy(fields[i].field);

@@ -31,6 +31,8 @@ QWidget* TForm1::buildProjectTab() {
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
   TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   TreeView1->header()->setStretchLastSection(false);
+  roomFor(Edit1, 24);
+  roomFor(TreeView1, 24, 6);
 
   grid->addWidget(mainFileLabel, 0, 0);
   grid->addWidget(Edit1, 0, 1);

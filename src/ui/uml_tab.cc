@@ -25,6 +25,8 @@ QWidget* TForm1::buildUmlTab() {
   Button3 = browseButton("Button3");
   Memo3 = named<QPlainTextEdit>("Memo3");
   Memo3->setTabChangesFocus(true);
+  roomFor(Edit5, 24);
+  roomFor(Memo3, 24, 3);
   auto* descriptionLabel = new QLabel(QStringLiteral("Description:"));
   descriptionLabel->setBuddy(Memo3);
 

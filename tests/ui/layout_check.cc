@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeView>
 #include <algorithm>
 
 namespace tarsel::testing {
@@ -48,8 +51,13 @@ void checkTab(QWidget* tab, QStringList& problems) {
                       .arg(w->height())
                       .arg(needed.width())
                       .arg(needed.height());
-    // Scroll areas may be small, but must still show a few lines.
-    if (qobject_cast<QAbstractScrollArea*>(w) && w->height() < 3 * w->fontMetrics().height())
+    // Text boxes scroll, but must still show a useful part of their text: a few lines of about
+    // twenty characters.
+    const bool textBox = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                         qobject_cast<QTextEdit*>(w) || qobject_cast<QTreeView*>(w);
+    if (textBox && w->width() < 20 * w->fontMetrics().averageCharWidth())
+      problems << QStringLiteral("%1 is only %2 px wide").arg(describe(w)).arg(w->width());
+    if (qobject_cast<QAbstractScrollArea*>(w) && w->height() < 3 * w->fontMetrics().lineSpacing())
       problems << QStringLiteral("%1 is only %2 px high").arg(describe(w)).arg(w->height());
     const QWidget* holder = w->parentWidget();
     if (holder && !holder->rect().contains(w->geometry()))
