@@ -1,0 +1,129 @@
+// The real dialogs as the window sets them up, and the answers they give: the file dialogs'
+// filters, the message boxes' title, icon and buttons, and the prompts handed to scanning and
+// export.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "fake_dialogs.h"
+#include "ui/qt_window_dialogs.h"
+#include "ui/window_prompts.h"
+
+using tarsel::ui::QtWindowDialogs;
+
+namespace {
+
+// Presses a button of the message box that is about to open, as soon as it is shown.
+void pressWhenShown(QMessageBox::StandardButton button) {
+  QTimer::singleShot(0, [button] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) qFatal("no message box is shown");
+    box->button(button)->click();
+  });
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fileDialogs_data() {
+    QTest::addColumn<QStringList>("filters");
+    QTest::newRow("main file") << tarsel::ui::kMainFileFilters;
+    QTest::newRow("picture") << tarsel::ui::kPictureFilters;
+  }
+  void fileDialogs() {
+    QFETCH(QStringList, filters);
+    const auto dialog = tarsel::ui::makeOpenFileDialog(nullptr, filters);
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);  // a name that does not exist is taken
+    QCOMPARE(dialog->nameFilters(), filters);
+    QCOMPARE(dialog->selectedNameFilter(), filters.first());
+  }
+
+  void filterEntries() {
+    QCOMPARE(tarsel::ui::kMainFileFilters, QStringList{"*.c"});
+    QCOMPARE(tarsel::ui::kPictureFilters, (QStringList{"*.jpg", "*.gif", "*.png", "*.bmp"}));
+  }
+
+  void messageBoxes() {
+    const auto inform = tarsel::ui::makeInformBox(nullptr, QStringLiteral("Done <b>now</b>"));
+    QCOMPARE(inform->windowTitle(), QStringLiteral("Tarsel Documentation"));
+    QCOMPARE(inform->standardButtons(), QMessageBox::Ok);
+    QCOMPARE(inform->text(), QStringLiteral("Done <b>now</b>"));
+    QCOMPARE(inform->textFormat(), Qt::PlainText);  // file names are never taken for markup
+
+    const auto confirm = tarsel::ui::makeConfirmBox(nullptr, QStringLiteral("Take it?"));
+    QCOMPARE(confirm->windowTitle(), QStringLiteral("Tarsel Documentation"));
+    QCOMPARE(confirm->icon(), QMessageBox::Question);
+    QCOMPARE(confirm->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+
+    const auto error = tarsel::ui::makeErrorBox(nullptr, QStringLiteral("Cannot read"));
+    QCOMPARE(error->windowTitle(), QStringLiteral("Tarsel Documentation"));
+    QCOMPARE(error->icon(), QMessageBox::Critical);
+    QCOMPARE(error->standardButtons(), QMessageBox::Ok);
+  }
+
+  void confirmIsTrueOnlyForYes_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+  }
+  void confirmIsTrueOnlyForYes() {
+    QFETCH(int, button);
+    QFETCH(bool, answer);
+    QtWindowDialogs dialogs;
+    pressWhenShown(QMessageBox::StandardButton(button));
+    QCOMPARE(dialogs.confirm(nullptr, QStringLiteral("Take it?")), answer);
+  }
+
+  void closingTheQuestionIsNo() {
+    QtWindowDialogs dialogs;
+    QTimer::singleShot(0,
+                       [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    QVERIFY(!dialogs.confirm(nullptr, QStringLiteral("Take it?")));
+  }
+
+  void informReturnsWhenClosed() {
+    QtWindowDialogs dialogs;
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      shown = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.inform(nullptr, QStringLiteral("File does not exist!"));
+    QCOMPARE(shown, QStringLiteral("File does not exist!"));
+  }
+
+  void promptsShowByteTexts() {
+    tarsel::testing::FakeDialogs dialogs;
+    tarsel::ui::WindowPrompts prompts(dialogs, nullptr);
+    prompts.inform("caf\xE9.h was not found!");
+    QCOMPARE(dialogs.messages, QStringList{"café.h was not found!"});
+    dialogs.answer = false;
+    QVERIFY(!prompts.confirm("Take it?"));
+    dialogs.answer = true;
+    QVERIFY(prompts.confirm("Take it?"));
+    QCOMPARE(dialogs.questions.size(), 2);
+  }
+
+  void folderChooserPassesOnTheFolderOrNothing() {
+    tarsel::testing::FakeDialogs dialogs;
+    tarsel::ui::WindowFolderChooser chooser(dialogs, nullptr);
+    QCOMPARE(chooser.chooseFolder("Open folder", true), std::optional<std::string>());
+    dialogs.folder = QStringLiteral("/tmp/sité");
+    QCOMPARE(chooser.chooseFolder("Open folder", false),
+             std::optional<std::string>("/tmp/sit\xC3\xA9"));
+    QCOMPARE(dialogs.folderRequests.size(), 2u);
+    QCOMPARE(dialogs.folderRequests[1].caption, QStringLiteral("Open folder"));
+    QVERIFY(dialogs.folderRequests[0].allowNewFolders &&
+            !dialogs.folderRequests[1].allowNewFolders);
+  }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"
