@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace tarsel::fuzz {
 
 std::string normalise(std::string_view path) {
-  const std::string slashed = platform::toDiskPath(path);
+  // The system reads a path up to its first NUL, whatever follows.
+  const std::string slashed = platform::toDiskPath(path.substr(0, path.find('\0')));
   const bool absolute = !slashed.empty() && slashed[0] == '/';
   std::vector<std::string_view> parts;
   std::string_view rest(slashed);

@@ -14,8 +14,8 @@
 namespace tarsel::fuzz {
 
 // The path with "." and empty components dropped and each ".." taking away the component before
-// it, backslashes read as slashes; the result is absolute when the path was. A ".." at the root
-// stays at the root, as the system treats it.
+// it, backslashes read as slashes, and the path cut at its first NUL; the result is absolute
+// when the path was. A ".." at the root stays at the root, as the system treats it.
 std::string normalise(std::string_view path);
 
 // Whether `path` (absolute) lies inside `folder` (absolute, normalised), the folder itself too.
