@@ -4,14 +4,22 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tarsel::model {
 
 void ProjectTree::clear() {
-  nodeBlocks_.clear();
+  // The first blocks stay for the next scan, which then fills memory that is already there.
+  if (nodeBlocks_.size() > 1) nodeBlocks_.resize(1);
   nodeCount_ = 0;
-  textBlocks_.clear();
-  textBlock_ = SIZE_MAX;
+  if (textBlock_ != SIZE_MAX) {
+    platform::LargeBlock shared = std::move(textBlocks_[textBlock_]);
+    textBlocks_.clear();
+    textBlocks_.push_back(std::move(shared));
+    textBlock_ = 0;
+  } else {
+    textBlocks_.clear();
+  }
   textUsed_ = 0;
   projectNode_ = headerSection_ = codeSection_ = ProjectNode();
   lastIndex_ = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "model/settings.h"
 
 namespace tarsel::model {
@@ -108,6 +111,36 @@ TEST(ProjectTree, ExpandAllAndClear) {
   s.tree.clear();
   EXPECT_EQ(s.tree.nodeCount(), 0u);
   EXPECT_FALSE(s.tree.codeSection());
+}
+
+TEST(ProjectTree, LargeTreesKeepEveryTextAndLinkAcrossStorageBlocks) {
+  // Enough nodes and text to fill several storage blocks, texts of every length up to one that
+  // is larger than a block, texts copied from the tree itself, and the same again after clear().
+  ProjectTree tree;
+  const std::string huge(3u << 20, 'h');
+  for (int round = 0; round < 2; ++round) {
+    tree.clear();
+    const ProjectNode root = tree.addRoot("root");
+    std::vector<ProjectNode> nodes;
+    for (int i = 0; i < 150000; ++i) {
+      const ProjectNode parent = nodes.empty() || i % 3 == 0 ? root : nodes[nodes.size() / 2];
+      std::string text = std::to_string(i) + std::string(static_cast<std::size_t>(i % 40), 'x');
+      if (i == 70000) text = huge;
+      nodes.push_back(tree.addChild(parent, text));
+      if (i % 1000 == 1) tree.addChild(nodes.back(), tree.text(nodes[nodes.size() - 2]));
+    }
+    ASSERT_EQ(tree.nodeCount(), 1u + 150000u + 150u);
+    for (int i = 0; i < 150000; i += 997) {
+      const std::string want =
+          i == 70000 ? huge : std::to_string(i) + std::string(static_cast<std::size_t>(i % 40), 'x');
+      EXPECT_EQ(tree.text(nodes[static_cast<std::size_t>(i)]), want) << i;
+    }
+    EXPECT_EQ(tree.text(nodes[70000]), huge);
+    EXPECT_EQ(tree.text(tree.firstChild(nodes[1001])), tree.text(nodes[1000]));
+    EXPECT_EQ(tree.parent(nodes[149999]), nodes[74999]);
+    EXPECT_EQ(tree.level(nodes[149999]), tree.level(nodes[74999]) + 1);
+    EXPECT_EQ(tree.nextSibling(nodes[149998]), nodes[149999]);
+  }
 }
 
 TEST(DocumentationSettings, DefaultsAndMainFolder) {
