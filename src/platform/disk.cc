@@ -80,19 +80,32 @@ int readWhole(const std::string& diskPath, std::string& out) {
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
-  out.clear();
-  if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
+  // Read straight into the result; one byte more than the size, so a file that grew is noticed.
+  std::size_t used = 0;
+  out.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
+                                                   : std::size_t{1} << 16);
   for (;;) {
-    const ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
+    if (used == out.size()) out.resize(out.size() * 2);
+    const ssize_t n = ::read(fd.fd, out.data() + used, out.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
+    used += static_cast<std::size_t>(n);
   }
+  out.resize(used);
   return 0;
+}
+
+// Stats the path as written, and only when that names nothing, as matched by case (resolve).
+bool statPath(RealDisk& disk, std::string_view path, struct stat& st) {
+  if (path.empty()) return false;
+  const std::string written = toDiskPath(path);
+  if (::stat(written.c_str(), &st) == 0) return true;
+  if (errno != ENOENT && errno != ENOTDIR) return false;
+  const std::string resolved = disk.resolve(path);
+  return resolved != written && ::stat(resolved.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -178,19 +191,21 @@ std::string RealDisk::resolveForWriting(std::string_view path) {
 
 bool RealDisk::isFile(std::string_view path) {
   struct stat st {};
-  return !path.empty() && ::stat(resolve(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return statPath(*this, path, st) && S_ISREG(st.st_mode);
 }
 
 bool RealDisk::isFolder(std::string_view path) {
   struct stat st {};
-  return !path.empty() && ::stat(resolve(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return statPath(*this, path, st) && S_ISDIR(st.st_mode);
 }
 
 std::string RealDisk::readFile(std::string_view path) {
   std::string bytes;
   if (path.empty()) throw FileError("Cannot read file", std::string(path), reasonOf(ENOENT));
-  if (int err = readWhole(resolve(path), bytes))
-    throw FileError("Cannot read file", std::string(path), reasonOf(err));
+  // The path as written is tried first: resolving it costs a look at the disk of its own.
+  int err = readWhole(toDiskPath(path), bytes);
+  if (err == ENOENT || err == ENOTDIR) err = readWhole(resolve(path), bytes);
+  if (err) throw FileError("Cannot read file", std::string(path), reasonOf(err));
   return bytes;
 }
 
@@ -203,7 +218,7 @@ void RealDisk::writeFile(std::string_view path, std::string_view bytes) {
 
 std::string RealDisk::fileIdentity(std::string_view path) {
   struct stat st {};
-  if (path.empty() || ::stat(resolve(path).c_str(), &st) != 0) return std::string(path);
+  if (!statPath(*this, path, st)) return std::string(path);
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
