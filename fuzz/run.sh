@@ -12,12 +12,17 @@ seconds="${2:?usage: fuzz/run.sh TARGET SECONDS}"
 shift 2
 build="${TARSEL_FUZZ_BUILD:-$root/build-fuzz}"
 
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTARSEL_BUILD_FUZZ=ON -DTARSEL_BUILD_GUI=OFF -DTARSEL_BUILD_BENCH=OFF \
-    -DTARSEL_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" --target "fuzz_$target" -j"$(nproc)" >/dev/null
+# Several runs may start at once: one builds at a time.
+mkdir -p "$build"
+(
+  flock 9
+  if [ ! -f "$build/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTARSEL_BUILD_FUZZ=ON -DTARSEL_BUILD_GUI=OFF -DTARSEL_BUILD_BENCH=OFF \
+      -DTARSEL_BUILD_TESTS=OFF >/dev/null
+  fi
+  cmake --build "$build" --target "fuzz_$target" -j"$(nproc)" >/dev/null
+) 9>"$build/.build-lock"
 
 seeds="$here/corpus/$target"
 work="$build/corpus/$target"
