@@ -24,6 +24,20 @@ void BM_LineListFromBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_LineListFromBytes)->Apply(lineCounts);
 
+// The path a file read from disk takes: the string is given away, and kept when it already has
+// CR LF line ends. The copy made for each round is part of the time.
+void BM_LineListFromOwnedBytes(benchmark::State& state) {
+  const std::string bytes = oneScript(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string copy = bytes;
+    platform::LineList lines = platform::LineList::fromBytes(std::move(copy));
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_LineListFromOwnedBytes)->Apply(lineCounts);
+
 void BM_RealDiskReadLines(benchmark::State& state) {
   ScratchFolder folder;
   platform::RealDisk disk;
