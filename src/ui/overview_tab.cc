@@ -73,7 +73,9 @@ QWidget* TForm1::buildOverviewTab() {
   for (int i = 0; i < 5; ++i) {
     auto* label = new QLabel(QString::fromLatin1(fields[i].label));
     label->setBuddy(fields[i].field);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Beside a one-line box the label sits on its middle, beside a memo on its first line.
+    const bool memo = qobject_cast<QPlainTextEdit*>(fields[i].field) != nullptr;
+    label->setAlignment(Qt::AlignLeft | (memo ? Qt::AlignTop : Qt::AlignVCenter));
     label->setWordWrap(true);  // "Project description:" takes two lines where room is short
     texts->addWidget(label, i, 0);
     texts->addWidget(fields[i].field, i, 1);

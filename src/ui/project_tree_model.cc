@@ -6,6 +6,28 @@ namespace tarsel::ui {
 
 using model::ProjectNode;
 
+namespace {
+
+// An index carries its node's id scrambled. Qt hashes a model index by adding its row to its
+// internal id and keeps the tree view's expanded and persistent indexes in open-addressing tables:
+// dense ids would fill long runs of neighbouring buckets there, and opening out a tree of half a
+// million nodes would take minutes. Multiplying by an odd number spreads the ids over the whole
+// word, and multiplying by its inverse gathers them again.
+constexpr quintptr kSpread = quintptr(0x9E3779B97F4A7C15u);
+constexpr quintptr inverseOf(quintptr odd) {
+  quintptr inverse = odd;  // Newton's iteration: each step doubles the correct low bits
+  for (int i = 0; i < 6; ++i) inverse *= 2 - odd * inverse;
+  return inverse;
+}
+constexpr quintptr kGather = inverseOf(kSpread);
+static_assert(kSpread * kGather == 1);
+
+}  // namespace
+
+QModelIndex ProjectTreeModel::indexFor(int row, std::uint32_t id) const {
+  return createIndex(row, 0, quintptr{id} * kSpread);
+}
+
 ProjectTreeModel::ProjectTreeModel(model::ProjectTree& tree, QObject* parent)
     : QAbstractItemModel(parent), tree_(tree) {
   refresh();
@@ -53,12 +75,12 @@ const std::uint32_t* ProjectTreeModel::childrenOf(std::uint32_t id, int& count) 
 
 ProjectNode ProjectTreeModel::nodeOf(const QModelIndex& index) const {
   if (!index.isValid()) return {};
-  return ProjectNode(static_cast<std::uint32_t>(index.internalId()));
+  return ProjectNode(static_cast<std::uint32_t>(index.internalId() * kGather));
 }
 
 QModelIndex ProjectTreeModel::indexOf(ProjectNode node) const {
   if (!node.valid() || node.id() >= row_.size()) return {};
-  return createIndex(row_[node.id()], 0, quintptr{node.id()});
+  return indexFor(row_[node.id()], node.id());
 }
 
 QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex& parent) const {
@@ -66,14 +88,14 @@ QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex& pare
   int count = 0;
   const std::uint32_t* children = childrenOf(parentId, count);
   if (column != 0 || row < 0 || row >= count) return {};
-  return createIndex(row, 0, quintptr{children[row]});
+  return indexFor(row, children[row]);
 }
 
 QModelIndex ProjectTreeModel::parent(const QModelIndex& child) const {
   if (!child.isValid()) return {};
   const std::uint32_t parentId = parent_[nodeOf(child).id()];
   if (parentId == kNoParent) return {};
-  return createIndex(row_[parentId], 0, quintptr{parentId});
+  return indexFor(row_[parentId], parentId);
 }
 
 int ProjectTreeModel::rowCount(const QModelIndex& parent) const {

@@ -36,6 +36,9 @@ class ProjectTreeModel : public QAbstractItemModel {
  private:
   static constexpr std::uint32_t kNoParent = UINT32_MAX;
 
+  // The index of a node; it carries the node's id scrambled (see the source for why).
+  QModelIndex indexFor(int row, std::uint32_t id) const;
+
   // The children of the node with this id (or of the root level for kNoParent).
   const std::uint32_t* childrenOf(std::uint32_t id, int& count) const;
 
