@@ -149,6 +149,11 @@ void ProjectTree::setText(ProjectNode node, std::string_view text) {
 
 void ProjectTree::expandAll(ProjectNode node) {
   const int base = level(node);
+  if (node.id() == 0 && slot(0).nextSibling == kNone) {
+    // The only root holds every node: one sweep through storage instead of a walk.
+    for (std::uint32_t id = 0; id < nodeCount_; ++id) slot(id).expanded = true;
+    return;
+  }
   for (ProjectNode n = node; n.valid() && (n == node || level(n) > base); n = next(n))
     at(n).expanded = true;
 }
