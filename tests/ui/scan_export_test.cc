@@ -292,8 +292,8 @@ class ScanExportTest : public QObject {
     QCOMPARE(childTexts(view, variables), (QStringList{"café", "zoë"}));
     const auto nodeText = [&](const QString& label) {
       const QModelIndex index = find(view, variables + QStringList{label});
-      return std::string(f.window.tree().text(
-          tarsel::model::ProjectNode(static_cast<std::uint32_t>(index.internalId()))));
+      const auto* model = qobject_cast<const tarsel::ui::ProjectTreeModel*>(view->model());
+      return std::string(f.window.tree().text(model->nodeOf(index)));
     };
 
     editLabel(view, find(view, variables + QStringList{"café"}), QStringLiteral("café"));
