@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,8 @@ class FakeDialogs : public ui::WindowDialogs {
   std::optional<QString> mainFile;
   std::optional<QString> picture;
   std::optional<QString> folder;
-  bool answer = true;  // to every Yes/No question
+  bool answer = true;                 // to every Yes/No question
+  std::function<void()> whileAsking;  // runs while a question is open, as the user waits
 
   // What the window did.
   int mainFileDialogs = 0;
@@ -49,6 +51,7 @@ class FakeDialogs : public ui::WindowDialogs {
   void inform(QWidget*, const QString& text) override { messages.append(text); }
   bool confirm(QWidget*, const QString& text) override {
     questions.append(text);
+    if (whileAsking) whileAsking();
     return answer;
   }
   void showError(QWidget*, const QString& text) override { errors.append(text); }

@@ -165,6 +165,26 @@ class ScanExportTest : public QObject {
     QCOMPARE(f.window.scanState().searchFolders.size(), takeWdl ? 1u : 0u);
   }
 
+  void treeViewRepaintsWhileTheScanAsksItsQuestion() {
+    ScanWindow f;
+    writeProject(f.project);
+    f.dialogs.answer = false;
+    f.scan();  // a tree of many nodes, shown opened out
+    // The next scan clears the tree and asks about the ".wdl" file of a much smaller project
+    // while the view still holds the old shape; the window repaints behind the question.
+    f.project.write("small.c", "var a = 1;\r\n");
+    f.project.write("small.wdl", "var b = 2;\r\n");
+    int repaints = 0;
+    f.dialogs.answer = true;
+    f.dialogs.whileAsking = [&] {
+      f.window.grab();
+      ++repaints;
+    };
+    f.scan("small.c");
+    QCOMPARE(repaints, 1);
+    QCOMPARE(childTexts(f.tree(), {"small", "Code"}), (QStringList{"small.c", "small.wdl"}));
+  }
+
   void refusedScanChangesNothing() {
     ScanWindow f;
     writeProject(f.project);
