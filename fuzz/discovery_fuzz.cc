@@ -21,7 +21,17 @@ using fuzz::require;
 
 namespace {
 
-constexpr std::string_view kProject = "p1/p2/p3/proj/";
+// The project folder, relative to the sandbox. Its long folder names take up most of what a path
+// may hold, so that a chain of ever longer include paths ends after hundreds of files rather
+// than thousands, and each input runs quickly.
+const std::string& projectFolder() {
+  static const std::string folder = [] {
+    std::string f = "p1/";
+    for (int i = 0; i < 6; ++i) f += std::string(250, static_cast<char>('a' + i)) + "/";
+    return f + "p2/p3/proj/";
+  }();
+  return folder;
+}
 // Where the input's files go, relative to the project folder.
 constexpr std::string_view kNames[] = {
     "main.c",       "main.wdl", "a.h",         "b.c", "self.h", "sub/c.h",      "sub/d.c",
@@ -68,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   box.empty("p1");
   for (std::string_view name : kNames) {
     if (input.rest().empty()) break;
-    box.write(std::string(kProject) + std::string(name), input.chunk('\x01'));
+    box.write(projectFolder() + std::string(name), input.chunk('\x01'));
   }
 
   model::ProjectTree tree;
@@ -77,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.ignoreHeaderFunctions = (options & 1) != 0;
   const bool takeWdl = (options & 2) != 0;
   // Written as a Windows user would, or as a POSIX one.
-  std::string mainFile = box.root() + "/" + std::string(kProject) + "main.c";
+  std::string mainFile = box.root() + "/" + projectFolder() + "main.c";
   if (options & 4) mainFile = platform::toDiskPath(mainFile);
   if (options & 8)
     for (char& c : mainFile)

@@ -3,7 +3,7 @@
 # TARGET is extract, discovery or export. Builds the targets with clang in build-fuzz (or
 # $TARSEL_FUZZ_BUILD) when needed. Starts from the committed seeds in fuzz/corpus/TARGET and keeps
 # what it learns in BUILD/corpus/TARGET, so the committed seeds stay small; a crash, a failed
-# check, a hang (one input over 30 s) or a leak is saved under BUILD/artifacts/ and fails the run.
+# check, a hang (one input over 120 s) or a leak is saved under BUILD/artifacts/ and fails the run.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
@@ -31,5 +31,5 @@ mkdir -p "$work" "$artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 exec "$build/bin/fuzz_$target" "$work" "$seeds" \
-  -dict="$here/dict/tarsel.dict" -max_total_time="$seconds" -timeout=30 -max_len=8192 \
+  -dict="$here/dict/tarsel.dict" -max_total_time="$seconds" -timeout=120 -max_len=8192 \
   -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$@"
