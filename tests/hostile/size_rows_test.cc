@@ -15,7 +15,7 @@ constexpr long kBaseKb = 64 * 1024;  // the program, its libraries and its buffe
 
 // The peak memory allowed for scanning a file of `bytes` bytes: the file is held a few times
 // over while it is read, split into lines, cut into the tree and printed.
-long allowedKb(std::size_t bytes, long times) {
+[[maybe_unused]] long allowedKb(std::size_t bytes, long times) {
   return kBaseKb + times * static_cast<long>(bytes / 1024);
 }
 
