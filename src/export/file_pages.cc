@@ -89,9 +89,10 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
   openFrame(page, {file.text, file.text, source, s.headline});
 
   if (s.exportPageTitles) {
-    const platform::LineList lines = run.ctx.disk.readLines(source);
-    for (std::size_t i = 0; i < lines.size() && platform::startsWith(lines[i], "//"); ++i)
-      page.add(lines[i].substr(2));
+    // Only the leading comment lines are wanted: the rest of the file is not split into lines.
+    const platform::LineList lines =
+        platform::LineList::leadingLines(run.ctx.disk.readFile(source), "//");
+    for (std::size_t i = 0; i < lines.size(); ++i) page.add(lines[i].substr(2));
     page.add("<br><br>");
   }
 

@@ -51,17 +51,23 @@ LineList LineList::adopt(std::string&& bytes) {
 }
 
 LineList LineList::fromBytes(std::string_view bytes) {
+  return leadingLines(bytes, {});
+}
+
+LineList LineList::leadingLines(std::string_view bytes, std::string_view prefix) {
   const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
   if (nul) bytes = bytes.substr(0, static_cast<const char*>(nul) - bytes.data());
 
   LineList list;
-  list.text_.reserve(bytes.size() + bytes.size() / 16 + 2);
+  if (prefix.empty()) list.text_.reserve(bytes.size() + bytes.size() / 16 + 2);
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   while (p < end) {
-    list.starts_.push_back(list.text_.size());
     const char* lineEnd = nextBreakOrNul(p, end);
-    list.text_.append(p, static_cast<std::size_t>(lineEnd - p));
+    const std::string_view line(p, static_cast<std::size_t>(lineEnd - p));
+    if (line.substr(0, prefix.size()) != prefix) break;
+    list.starts_.push_back(list.text_.size());
+    list.text_.append(line);
     list.text_.append("\r\n");
     if (lineEnd == end)
       p = end;

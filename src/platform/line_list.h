@@ -17,6 +17,9 @@ class LineList {
  public:
   LineList() = default;
   static LineList fromBytes(std::string_view bytes);
+  // The first lines of fromBytes(bytes), as long as each begins with `prefix`: for readers that
+  // want only the top of a file, such as its title comments.
+  static LineList leadingLines(std::string_view bytes, std::string_view prefix);
   // The same for a string given away: bytes that are already lines each ended by CR LF become
   // the text without a copy.
   template <typename S>

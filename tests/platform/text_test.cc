@@ -91,6 +91,26 @@ TEST(LineList, SplitsAtEveryKindOfLineBreak) {
   }
 }
 
+TEST(LineList, LeadingLinesStopAtTheFirstLineWithoutThePrefix) {
+  struct Case {
+    std::string_view bytes;
+    std::vector<std::string_view> lines;
+  } cases[] = {
+      {"// a\r\n//b\nvar x; // c\r\n// d\r\n", {"// a", "//b"}},
+      {"// only", {"// only"}},
+      {"\r\n// after an empty line", {}},
+      {"/ / no\n// yes", {}},
+      {"//a\r//b\r\r//c", {"//a", "//b"}},
+      {std::string_view("//a\n//b\0//c\n", 13), {"//a", "//b"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    const LineList list = LineList::leadingLines(c.bytes, "//");
+    ASSERT_EQ(list.size(), c.lines.size()) << testing::PrintToString(std::string(c.bytes));
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i], c.lines[i]);
+  }
+}
+
 TEST(LineList, JoinPutsCrLfAfterEveryItem) {
   EXPECT_EQ(joinWithCrLf({}), "");
   EXPECT_EQ(joinWithCrLf({"a", "", "b\r\nc"}), "a\r\n\r\nb\r\nc\r\n");
