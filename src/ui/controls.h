@@ -1,7 +1,6 @@
 // Small helpers for building the window's controls with their names.
 #pragma once
 
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QString>
 #include <utility>
@@ -26,11 +25,9 @@ inline QPushButton* browseButton(const char* name) {
 
 // Gives a text box room for at least this many average characters and, when `lines` is not 0,
 // this many lines, in the control's own font, so that a large desktop font widens the window
-// instead of squeezing the box.
-inline void roomFor(QWidget* box, int characters, int lines = 0) {
-  const QFontMetrics metrics = box->fontMetrics();
-  box->setMinimumWidth(metrics.averageCharWidth() * characters);
-  if (lines > 0) box->setMinimumHeight(metrics.lineSpacing() * lines + 2 * metrics.height() / 3);
-}
+// instead of squeezing the box. The request stays with the box, so that fitRooms() can measure it
+// again when the font changes.
+void roomFor(QWidget* box, int characters, int lines = 0);
+void fitRooms(QWidget* window);
 
 }  // namespace tarsel::ui

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -53,15 +54,39 @@ void TForm1::FormCreate() {
   showCounts();
 }
 
-void TForm1::fixSize() {
-  layout()->activate();
-  setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(minimumSizeHint()));
+namespace {
+
+// Makes a layout and the layouts inside it measure their controls again when next asked.
+void forgetMeasures(QLayout* layout) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (QLayout* inner = item->layout())
+      forgetMeasures(inner);
+    else
+      item->invalidate();
+  }
+  layout->invalidate();
 }
 
-void TForm1::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  // Another desktop font or style may need more room: the size stays fixed, but fitting.
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fixSize();
+}  // namespace
+
+void TForm1::fixSize() {
+  fitRooms(this);
+  // A hidden tab measures its controls again only when it is shown, and the window's layout
+  // keeps the tab control's size as last measured: make the hidden tabs measure now and ask the
+  // tab control itself, so that the window fits every tab at once.
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (QWidget* tab = PageControl1->widget(i); !tab->isVisible()) forgetMeasures(tab->layout());
+  setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(PageControl1->minimumSizeHint()));
+}
+
+bool TForm1::event(QEvent* event) {
+  // A control asks for another size, as after a change of the desktop's font or style: measure
+  // the text boxes again and fit the window around them, still at a fixed size.
+  const bool relayout = event->type() == QEvent::LayoutRequest;
+  const bool handled = QWidget::event(event);
+  if (relayout) fixSize();
+  return handled;
 }
 
 void TForm1::bind(QLineEdit* edit, std::string& field) {

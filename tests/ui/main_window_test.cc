@@ -25,6 +25,16 @@ QLabel* labelWithText(QWidget* in, const QString& text) {
   qFatal("no label %s", qPrintable(text));
 }
 
+// Counts the requests for a new layout that reach a widget.
+class LayoutRequests : public QObject {
+ public:
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) ++count;
+    return false;
+  }
+};
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -70,6 +80,30 @@ class MainWindowTest : public QObject {
       QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
     }
     QApplication::setFont(normal);
+  }
+
+  void refitsWhenTheDesktopFontChanges() {
+    WindowFixture f;
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    const QSize before = f.window.size();
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.8);
+    QApplication::setFont(large);
+    QTRY_VERIFY(f.window.width() > before.width());
+    // Once settled, no endless round of re-layouts.
+    QTest::qWait(200);
+    LayoutRequests requests;
+    f.window.installEventFilter(&requests);
+    QTest::qWait(300);
+    QCOMPARE(requests.count, 0);
+    QVERIFY(f.control<QLabel>("Label31")->font().bold());
+    QCOMPARE(f.control<QLabel>("Label31")->font().pointSizeF(), large.pointSizeF());
+    const QStringList cutOff = tarsel::testing::cutOffControls(&f.window);
+    QApplication::setFont(normal);
+    QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
+    QTRY_COMPARE(f.window.size(), before);
   }
 
   void editDefaults_data() {
