@@ -20,6 +20,22 @@
 
 namespace tarsel::ui {
 
+namespace {
+
+// Makes a layout and the layouts inside it measure their controls again when next asked.
+void forgetMeasures(QLayout* layout) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (QLayout* inner = item->layout())
+      forgetMeasures(inner);
+    else
+      item->invalidate();
+  }
+  layout->invalidate();
+}
+
+}  // namespace
+
 TForm1::TForm1(WindowDialogs& dialogs, platform::Disk& disk, QWidget* parent)
     : QWidget(parent),
       dialogs_(dialogs),
@@ -53,22 +69,6 @@ void TForm1::FormCreate() {
   state_ = {};
   showCounts();
 }
-
-namespace {
-
-// Makes a layout and the layouts inside it measure their controls again when next asked.
-void forgetMeasures(QLayout* layout) {
-  for (int i = 0; i < layout->count(); ++i) {
-    QLayoutItem* item = layout->itemAt(i);
-    if (QLayout* inner = item->layout())
-      forgetMeasures(inner);
-    else
-      item->invalidate();
-  }
-  layout->invalidate();
-}
-
-}  // namespace
 
 void TForm1::fixSize() {
   fitRooms(this);
