@@ -122,6 +122,37 @@ TEST(HostileExportPlaces, LinksInTheTemplateImgFolder) {
   EXPECT_TRUE(prompts.messages.empty());
 }
 
+// Input: an export folder in which links were planted: "img" and "sub" lead to a folder outside,
+// "index.html" and "main.c.html" to files outside; a bitmap "sub\p.bmp" with show-bitmaps on.
+// Must: nothing outside the export folder changes: the pages replace the links themselves, the
+// image folder copy and the picture copy through "sub" are refused.
+TEST(HostileExportPlaces, LinksPlantedInTheExportFolder) {
+  testing::TempFolder t;
+  const std::string main =
+      t.write("game/main.c", "BMAP* p = \"sub\\p.bmp\"; // through a link\nvar v; // v\n");
+  t.write("game/sub/p.bmp", "PICTURE");
+  t.write("templates/doc.css", "body {}\n");
+  t.write("templates/img/star.svg", "<svg/>");
+  t.write("outside/keep.txt", "KEEP");
+  t.write("outside/index.html", "OUTSIDE INDEX");
+  const std::string site = t.makeFolder("site");
+  fs::create_directory_symlink(t / "outside", site + "/img");
+  fs::create_directory_symlink(t / "outside", site + "/sub");
+  fs::create_symlink(t / "outside/index.html", site + "/index.html");
+  fs::create_symlink(t / "outside/keep.txt", site + "/main.c.html");
+  const auto outside = snapshot(t.path(), site);
+
+  platform::RealDisk disk;
+  testing::RecordingPrompts prompts(true);
+  ASSERT_EQ(scanAndExport(main, site, t / "templates/", disk, prompts),
+            site::ExportOutcome::Completed);
+  EXPECT_EQ(snapshot(t.path(), site), outside) << "something changed outside the export folder";
+  EXPECT_FALSE(fs::is_symlink(site + "/index.html"));
+  EXPECT_FALSE(fs::is_symlink(site + "/main.c.html"));
+  EXPECT_NE(testing::readFile(site + "/main.c.html").find("<img src=\"sub\\p.bmp\">"),
+            std::string::npos);
+}
+
 // Input: the export folder is the main folder itself. Must: the pages are written beside the
 // scripts and every script, picture and other file there is unchanged.
 TEST(HostileExportPlaces, TheExportFolderIsTheMainFolder) {
