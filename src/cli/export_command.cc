@@ -134,6 +134,31 @@ std::vector<std::string> readList(platform::Disk& disk, const std::string& path)
   return out;
 }
 
+// Adds to the messages what the window leaves unsaid: which folder could not be copied, and why.
+class ExportPrompts : public StreamPrompts {
+ public:
+  ExportPrompts(std::ostream& err, platform::Disk& disk, std::string templates, std::string output)
+      : StreamPrompts(err, true),
+        err_(err),
+        disk_(disk),
+        templates_(std::move(templates)),
+        output_(std::move(output)) {}
+  void inform(std::string_view text) override {
+    StreamPrompts::inform(text);
+    if (text != "Image directory for the css could not be copied!") return;
+    const std::string img = templates_ + "img";
+    err_ << "tarseldoc: the template picture folder \"" << img << "\" "
+         << (disk_.isFolder(img) ? "could not be copied into \"" + output_ + "\""
+                                 : std::string("does not exist"))
+         << '\n';
+  }
+
+ private:
+  std::ostream& err_;
+  platform::Disk& disk_;
+  std::string templates_, output_;
+};
+
 // The folder is given beforehand: the chooser answers with it.
 class GivenFolder : public site::FolderChooser {
  public:
@@ -180,9 +205,9 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     settings.showBitmaps = o.showBitmaps;
 
     disk.makeFolders(o.outputFolder);
-    StreamPrompts prompts(err, o.scan.takeWdl);
-    site::ExportContext ctx{tree,  settings, state.searchFolders, prompts, disk,
-                            site::findTemplateFolder(o.templates, disk)};
+    const std::string templates = site::findTemplateFolder(o.templates, disk);
+    ExportPrompts prompts(err, disk, templates, o.outputFolder);
+    site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
     GivenFolder chooser(o.outputFolder);
     if (site::exportSite(ctx, chooser) != site::ExportOutcome::Completed) return kFailed;
   } catch (const platform::FileError& e) {

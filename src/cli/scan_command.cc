@@ -45,7 +45,12 @@ int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::S
   StreamPrompts prompts(err, options.takeWdl);
   scan::ScanContext ctx{tree, state, settings, prompts, disk};
   try {
-    if (scan::scanProject(ctx) == scan::ScanOutcome::Refused) return kFailed;
+    if (scan::scanProject(ctx) == scan::ScanOutcome::Refused) {
+      // The window's message names no file; on the command line say which and why.
+      err << "tarseldoc: the main file \"" << options.mainFile << "\" "
+          << (disk.isFolder(options.mainFile) ? "is a folder" : "does not exist") << '\n';
+      return kFailed;
+    }
   } catch (const platform::FileError& e) {
     err << e.what() << '\n';
     return kFailed;

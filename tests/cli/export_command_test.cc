@@ -63,7 +63,8 @@ TEST(ExportCommand, TemplatesComeFromTheChosenFolder) {
   const auto r = runProcess(TARSELDOC_EXE, {"export", t / "main.c", "-o", t / "site",
                                             "--templates", t / "theme"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err, "Image directory for the css could not be copied!\n");
+  EXPECT_EQ(r.err, "Image directory for the css could not be copied!\ntarseldoc: the template picture "
+                   "folder \"" + t / "theme/img\" does not exist\n");
   EXPECT_EQ(readFile(t / "site/doc.css"), "p { color: red }\r\n");
 }
 
@@ -76,7 +77,10 @@ TEST(ExportCommand, FailuresAndBadCommandLines) {
     int exitCode;
     std::string err;
   } cases[] = {
-      {{"export", t / "missing.c", "-o", t / "site"}, 1, "Files does not exist!\n"},
+      {{"export", t / "missing.c", "-o", t / "site"},
+       1,
+       "Files does not exist!\ntarseldoc: the main file \"" + t / "missing.c" +
+           "\" does not exist\n"},
       {{"export", t / "main.c", "-o", t / "site", "--team-file", t / "none.txt"},
        1,
        "Cannot read file \"" + t / "none.txt" + "\": No such file or directory\n"},
@@ -85,7 +89,8 @@ TEST(ExportCommand, FailuresAndBadCommandLines) {
        "Cannot create folder \"" + t / "file/site" + "\": Not a directory\n"},
       {{"export", t / "main.c", "-o", t / "site", "--templates", t / "nothing"},
        1,
-       "Image directory for the css could not be copied!\nCannot read file \"" + t /
+       "Image directory for the css could not be copied!\ntarseldoc: the template picture folder \"" +
+           t / "nothing/img\" does not exist\nCannot read file \"" + t /
            "nothing/doc.css\": No such file or directory\n"},
       {{"export", t / "main.c"}, 2,
        "tarseldoc: export needs the output folder: -o DIR\nTry 'tarseldoc --help' for more "

@@ -80,8 +80,15 @@ TEST(ScanCommand, FailuresAndBadCommandLines) {
     std::string errStart;
     bool outEmpty;
   } cases[] = {
-      {{"scan", t / "missing.c"}, 1, "Files does not exist!\n", true},
-      {{"scan", t / "folder.c"}, 1, "Files does not exist!\n", true},
+      {{"scan", t / "missing.c"},
+       1,
+       "Files does not exist!\ntarseldoc: the main file \"" + t / "missing.c" +
+           "\" does not exist\n",
+       true},
+      {{"scan", t / "folder.c"},
+       1,
+       "Files does not exist!\ntarseldoc: the main file \"" + t / "folder.c" + "\" is a folder\n",
+       true},
       {{"scan"}, 2, "tarseldoc: scan needs the main file\n", true},
       {{"scan", "a.c", "b.c"}, 2, "tarseldoc: more than one main file given\n", true},
       {{"scan", "a.c", "--wdl", "maybe"}, 2, "tarseldoc: --wdl takes yes or no, not 'maybe'\n", true},
