@@ -51,13 +51,19 @@ std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_v
                                    platform::Disk& disk) {
   std::vector<FileEntry> files;
   std::string path(mainFolder);
-  for (std::size_t i = 0; i < tree.nodeCount(); ++i) {
-    const model::ProjectNode node = tree.nodeAt(i);
-    if (tree.level(node) != 2) continue;
-    path.resize(mainFolder.size());
-    path += tree.text(node);
-    files.push_back({node, tree.text(node), disk.isFile(path)});
-  }
+  // The nodes of level 2 in flat order are the grandchildren of the roots, in order: walking
+  // them alone spares a walk through every declaration of the project.
+  using model::ProjectNode;
+  const ProjectNode first = tree.nodeCount() > 0 ? tree.nodeAt(0) : ProjectNode();
+  for (ProjectNode root = first; root.valid(); root = tree.nextSibling(root))
+    for (ProjectNode section = tree.firstChild(root); section.valid();
+         section = tree.nextSibling(section))
+      for (ProjectNode node = tree.firstChild(section); node.valid();
+           node = tree.nextSibling(node)) {
+        path.resize(mainFolder.size());
+        path += tree.text(node);
+        files.push_back({node, tree.text(node), disk.isFile(path)});
+      }
   return files;
 }
 
