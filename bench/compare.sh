@@ -41,9 +41,14 @@ fi
 ctags --version 2>/dev/null | grep -q "Universal Ctags" || fail "ctags is not universal-ctags"
 
 # --- Programs --------------------------------------------------------------------------------
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARSEL_BUILD_GUI=OFF \
-  -DTARSEL_BUILD_TESTS=OFF -DTARSEL_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target tarseldoc tarsel_make_project -j2 >/dev/null
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARSEL_BUILD_GUI=OFF \
+  -DTARSEL_BUILD_TESTS=OFF -DTARSEL_BUILD_BENCH=ON &&
+  cmake --build "$build" --target tarseldoc tarsel_make_project -j2; } >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  fail "the build in $build failed"
+fi
 tarseldoc="$build/bin/tarseldoc"
 make_project="$build/bin/tarsel_make_project"
 
