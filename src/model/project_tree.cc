@@ -40,13 +40,13 @@ std::uint64_t ProjectTree::store(std::string_view text) {
   if (text.size() > UINT32_MAX) throw std::length_error("ProjectTree: node text too long");
   if (text.empty()) return 0;
   // Blocks never move, so a text copied from this tree stays valid while it is copied.
-  if (text.size() > platform::kLargeBlockSize / 4) {
+  if (text.size() > kOwnTextBlock) {
     textBlocks_.emplace_back(text.size());  // a long text gets a block of its own
     std::memcpy(textBlocks_.back().data(), text.data(), text.size());
     return static_cast<std::uint64_t>(textBlocks_.size() - 1) << kTextOffsetBits;
   }
-  if (textBlock_ == SIZE_MAX || textUsed_ + text.size() > platform::kLargeBlockSize) {
-    textBlocks_.emplace_back(platform::kLargeBlockSize);
+  if (textBlock_ == SIZE_MAX || textUsed_ + text.size() > textBlocks_[textBlock_].size()) {
+    textBlocks_.emplace_back(textBlock_ == SIZE_MAX ? kFirstTextBlock : platform::kLargeBlockSize);
     textBlock_ = textBlocks_.size() - 1;
     textUsed_ = 0;
   }
@@ -79,8 +79,10 @@ ProjectNode ProjectTree::append(std::uint32_t parent, std::string_view text) {
     while (slot(root).nextSibling != kNone) root = slot(root).nextSibling;
     slot(root).nextSibling = id;
   }
-  if (nodeCount_ == nodeBlocks_.size() * kNodesPerBlock)
-    nodeBlocks_.emplace_back(kNodesPerBlock * sizeof(Node));
+  const std::size_t capacity =
+      nodeBlocks_.empty() ? 0 : kFirstNodes + (nodeBlocks_.size() - 1) * kNodesPerBlock;
+  if (nodeCount_ == capacity)
+    nodeBlocks_.emplace_back((nodeBlocks_.empty() ? kFirstNodes : kNodesPerBlock) * sizeof(Node));
   ++nodeCount_;
   new (&slot(id)) Node(node);
   lastNode_ = ProjectNode();  // the flat order may have changed

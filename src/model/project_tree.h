@@ -83,14 +83,21 @@ class ProjectTree {
     std::uint32_t nextSibling = kNone;
     std::uint32_t childCount = 0;
   };
+  // The first block is small, so that a small tree costs little; the others are large.
+  static constexpr std::size_t kFirstNodes = 2048;
   static constexpr std::size_t kNodesPerBlock = platform::kLargeBlockSize / sizeof(Node);
+  static constexpr std::size_t kFirstTextBlock = 64 * 1024;
+  static constexpr std::size_t kOwnTextBlock = 16 * 1024;  // a longer text gets its own block
   static constexpr int kTextOffsetBits = 21;  // a place in the store: block, then offset
   static_assert(platform::kLargeBlockSize == std::size_t{1} << kTextOffsetBits);
 
   const Node& at(ProjectNode node) const;
   Node& at(ProjectNode node);
   Node& slot(std::uint32_t id) const {
-    return reinterpret_cast<Node*>(nodeBlocks_[id / kNodesPerBlock].data())[id % kNodesPerBlock];
+    if (id < kFirstNodes) return reinterpret_cast<Node*>(nodeBlocks_[0].data())[id];
+    const std::size_t rest = id - kFirstNodes;
+    return reinterpret_cast<Node*>(
+        nodeBlocks_[1 + rest / kNodesPerBlock].data())[rest % kNodesPerBlock];
   }
   ProjectNode append(std::uint32_t parent, std::string_view text);
   std::uint64_t store(std::string_view text);

@@ -31,6 +31,11 @@ char* mapAligned(std::size_t size) {
 
 LargeBlock::LargeBlock(std::size_t size) {
   if (size == 0) return;
+  if (size < kLargeBlockSize) {  // a whole huge page for it would cost more than it saves
+    data_ = static_cast<char*>(::operator new(size));
+    size_ = size;
+    return;
+  }
   const std::size_t whole = (size + kLargeBlockSize - 1) / kLargeBlockSize * kLargeBlockSize;
   if (whole < size) throw std::bad_alloc();
   if (char* block = mapAligned(whole)) {

@@ -13,8 +13,8 @@ inline constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
 class LargeBlock {
  public:
   LargeBlock() = default;
-  // At least `size` bytes; whole blocks of kLargeBlockSize are aligned to that size. Throws
-  // std::bad_alloc.
+  // At least `size` bytes. From kLargeBlockSize on, whole blocks of that size aligned to it;
+  // smaller ones come from the heap. Throws std::bad_alloc.
   explicit LargeBlock(std::size_t size);
   ~LargeBlock();
   LargeBlock(LargeBlock&& other) noexcept
