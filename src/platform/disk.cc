@@ -20,11 +20,10 @@ std::string reasonOf(int err) { return std::strerror(err); }
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  return true;
+std::string lowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = lowerAscii(c);
+  return lower;
 }
 
 // Closes a descriptor on every way out.
@@ -115,19 +114,21 @@ FileError::FileError(std::string_view action, std::string path, std::string reas
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 
-const std::vector<std::string>& RealDisk::listing(const std::string& folder) {
+const RealDisk::Listing& RealDisk::listing(const std::string& folder) {
   auto it = listings_.find(folder);
   if (it != listings_.end()) return it->second;
-  std::vector<std::string> names;
+  Listing result;
   if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
       std::string_view name = entry->d_name;
-      if (name != "." && name != "..") names.emplace_back(name);
+      if (name != "." && name != "..") result.sorted.emplace_back(name);
     }
     ::closedir(dir);
   }
-  std::sort(names.begin(), names.end());
-  return listings_.emplace(folder, std::move(names)).first->second;
+  std::sort(result.sorted.begin(), result.sorted.end());
+  // The first name in byte order answers for all the names that differ from it only in case.
+  for (const std::string& name : result.sorted) result.byLowerCase.emplace(lowerAscii(name), name);
+  return listings_.emplace(folder, std::move(result)).first->second;
 }
 
 void RealDisk::forget(std::string_view diskPath) {
@@ -145,9 +146,21 @@ std::string RealDisk::resolve(std::string_view path) {
   // Only a missing name is looked for by case; a path that is too long or not permitted stays.
   if (errno != ENOENT && errno != ENOTDIR) return written;
 
-  std::string out;
+  // Start below the longest folder on the way that exists as written, so that a name missing in
+  // a deep folder does not list every folder above it.
   std::size_t i = 0;
-  if (written[0] == '/') {
+  std::string out;
+  for (std::size_t cut = written.rfind('/'); cut != std::string::npos && cut > 0;
+       cut = written.rfind('/', cut - 1)) {
+    const std::string folder = written.substr(0, cut);
+    if (::stat(folder.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return written;
+      out = folder + "/";
+      i = cut + 1;
+      break;
+    }
+  }
+  if (i == 0 && written[0] == '/') {
     out = "/";
     i = 1;
   }
@@ -160,19 +173,15 @@ std::string RealDisk::resolve(std::string_view path) {
     if (part.empty() || part == "." || part == ".." || !found) {
       out += part;
     } else {
-      const std::string folder = out.empty() ? std::string(".") : out;
-      const auto& names = listing(folder);
-      if (std::binary_search(names.begin(), names.end(), part)) {
+      const Listing& names = listing(out.empty() ? std::string(".") : out);
+      if (std::binary_search(names.sorted.begin(), names.sorted.end(), part)) {
         out += part;
+      } else if (auto match = names.byLowerCase.find(lowerAscii(part));
+                 match != names.byLowerCase.end()) {
+        out += match->second;
       } else {
-        auto match = std::find_if(names.begin(), names.end(),
-                                  [&](const std::string& n) { return equalsIgnoringCase(n, part); });
-        if (match != names.end()) {
-          out += *match;
-        } else {
-          out += part;
-          found = false;
-        }
+        out += part;
+        found = false;
       }
     }
     if (last) break;

@@ -79,10 +79,15 @@ class RealDisk : public Disk {
  private:
   // Folders looked up, the last component written exactly.
   std::string resolveForWriting(std::string_view path);
-  const std::vector<std::string>& listing(const std::string& folder);
+  // A folder's names, sorted, and each lower-case spelling with the name that answers for it.
+  struct Listing {
+    std::vector<std::string> sorted;
+    std::unordered_map<std::string, std::string> byLowerCase;
+  };
+  const Listing& listing(const std::string& folder);
   void forget(std::string_view diskPath);
 
-  std::unordered_map<std::string, std::vector<std::string>> listings_;
+  std::unordered_map<std::string, Listing> listings_;
 };
 
 // The folder of the running executable, with a trailing slash.
