@@ -114,6 +114,11 @@ bool FencedDisk::isFile(std::string_view path) {
   return readable(path) && RealDisk::isFile(path);
 }
 
+std::optional<std::string> FencedDisk::fileIdentity(std::string_view path) {
+  if (!readable(path)) return std::nullopt;
+  return RealDisk::fileIdentity(path);
+}
+
 bool FencedDisk::isFolder(std::string_view path) {
   return readable(path) && RealDisk::isFolder(path);
 }

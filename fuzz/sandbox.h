@@ -53,6 +53,7 @@ class FencedDisk : public platform::RealDisk {
       : readFence_(std::move(readFence)), writeFence_(std::move(writeFence)) {}
 
   bool isFile(std::string_view path) override;
+  std::optional<std::string> fileIdentity(std::string_view path) override;
   bool isFolder(std::string_view path) override;
   std::string readFile(std::string_view path) override;
   void writeFile(std::string_view path, std::string_view bytes) override;

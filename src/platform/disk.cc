@@ -225,9 +225,9 @@ void RealDisk::writeFile(std::string_view path, std::string_view bytes) {
   if (err) throw FileError("Cannot write file", std::string(path), reasonOf(err));
 }
 
-std::string RealDisk::fileIdentity(std::string_view path) {
+std::optional<std::string> RealDisk::fileIdentity(std::string_view path) {
   struct stat st {};
-  if (!statPath(*this, path, st)) return std::string(path);
+  if (!statPath(*this, path, st) || !S_ISREG(st.st_mode)) return std::nullopt;
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 

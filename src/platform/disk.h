@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,8 +47,13 @@ class Disk {
   virtual void makeFolders(std::string_view path) = 0;
   // Forgets what it learnt of folder contents; called when a scan or an export starts.
   virtual void forgetListings() {}
-  // A text that is the same for every path of one file, however it is spelled.
-  virtual std::string fileIdentity(std::string_view path) { return std::string(path); }
+  // For a regular file (as isFile tests it), a text that is the same for every path of that file,
+  // however it is spelled; nothing when the path names no regular file. One look at the disk
+  // answers both questions.
+  virtual std::optional<std::string> fileIdentity(std::string_view path) {
+    if (!isFile(path)) return std::nullopt;
+    return std::string(path);
+  }
   // The folder's absolute path with every link and "." or ".." resolved, ending in a slash;
   // empty when it does not exist. Tells where a file would really land.
   virtual std::string canonicalFolder(std::string_view path) = 0;
@@ -70,7 +76,7 @@ class RealDisk : public Disk {
   bool copyFolder(std::string_view from, std::string_view intoFolder) override;
   void makeFolders(std::string_view path) override;
   void forgetListings() override { listings_.clear(); }
-  std::string fileIdentity(std::string_view path) override;
+  std::optional<std::string> fileIdentity(std::string_view path) override;
   std::string canonicalFolder(std::string_view path) override;
 
   // The disk path that `path` names: as written when that exists, else matched by case.

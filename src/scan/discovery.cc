@@ -68,7 +68,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path) {
 
 void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList lines) {
   std::unordered_map<std::string, int> readsOfFile;
-  readsOfFile[ctx.disk.fileIdentity(path)] = 1;
+  readsOfFile[ctx.disk.fileIdentity(path).value_or(std::string(path))] = 1;
   std::vector<Frame> stack;
   stack.push_back(Frame{std::string(path), std::move(lines), 0, false});
   while (!stack.empty()) {
@@ -88,8 +88,8 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
     fullPath += directive->name;
     if (fileinlist(ctx.state, fullPath)) continue;
     ctx.state.knownFiles.append(fullPath);
-    if (ctx.disk.isFile(fullPath)) {
-      int& reads = readsOfFile[ctx.disk.fileIdentity(fullPath)];
+    if (const std::optional<std::string> identity = ctx.disk.fileIdentity(fullPath)) {
+      int& reads = readsOfFile[*identity];
       if (reads >= kMaxReadsOfOneFile) {
         if (reads++ == kMaxReadsOfOneFile)
           ctx.prompts.inform(fullPath + " is not read again: the same file has already been read " +
