@@ -4,9 +4,43 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarsel::platform {
 
 namespace {
+
+#if defined(__SSE2__)
+// A mask with bit i set where p[i] is NUL, CR or LF, for the 16 bytes at p.
+inline unsigned breakMask16(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hits = _mm_or_si128(
+      _mm_cmpeq_epi8(v, _mm_setzero_si128()),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+// The masks of CR, LF and NUL bytes among the 64 bytes at p.
+struct BlockMasks {
+  std::uint64_t cr = 0, lf = 0, nul = 0;
+};
+inline BlockMasks blockMasks(const char* p) {
+  BlockMasks m;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const auto bits = [&](__m128i c) {
+      return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))}
+             << (16 * i);
+    };
+    m.cr |= bits(_mm_set1_epi8('\r'));
+    m.lf |= bits(_mm_set1_epi8('\n'));
+    m.nul |= bits(_mm_setzero_si128());
+  }
+  return m;
+}
+#endif
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -17,8 +51,14 @@ constexpr std::uint64_t zeroBytes(std::uint64_t x) {
 }
 
 // The first NUL, CR or LF at or after `p`, or `end`. Lines are short and their ends many, so the
-// bytes are tested eight at a time rather than searched for one character at a time.
+// bytes are tested many at a time rather than searched for one character at a time.
 const char* nextBreakOrNul(const char* p, const char* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    if (const unsigned found = breakMask16(p)) return p + std::countr_zero(found);
+    p += 16;
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     while (end - p >= 8) {
       std::uint64_t x;
@@ -33,23 +73,55 @@ const char* nextBreakOrNul(const char* p, const char* end) {
   return p;
 }
 
+// Whether `bytes` already are joined lines, every one ended by CR LF and no NUL among them; if
+// so, the start of each line is added to `starts`.
+bool findCrLfLines(std::string_view bytes, std::vector<std::size_t>& starts) {
+  if (bytes.empty()) return true;
+  if (bytes.size() < 2 || bytes[bytes.size() - 2] != '\r' || bytes.back() != '\n') return false;
+  starts.reserve(bytes.size() / 24 + 1);
+  starts.push_back(0);
+  const char* const begin = bytes.data();
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  // Sixty-four bytes at a time: every LF must follow a CR and every CR precede an LF, so the LF
+  // mask is the CR mask moved one place (carrying a CR at the end of a block into the next).
+  std::uint64_t carry = 0;
+  for (; bytes.size() - at >= 64; at += 64) {
+    const BlockMasks m = blockMasks(begin + at);
+    if (m.nul != 0 || m.lf != ((m.cr << 1) | carry)) return false;
+    carry = m.cr >> 63;
+    for (std::uint64_t lf = m.lf; lf != 0; lf &= lf - 1)
+      starts.push_back(at + static_cast<std::size_t>(std::countr_zero(lf)) + 1);
+  }
+  if (carry != 0) {
+    if (begin[at] != '\n') return false;
+    starts.push_back(at + 1);
+    ++at;
+  }
+#endif
+  for (; at < bytes.size(); ++at) {
+    const char c = begin[at];
+    if (c == '\0' || c == '\n') return false;
+    if (c == '\r') {
+      if (begin[at + 1] != '\n') return false;
+      ++at;
+      starts.push_back(at + 1);
+    }
+  }
+  // The break at the very end starts no line.
+  starts.pop_back();
+  return true;
+}
+
 }  // namespace
 
 LineList LineList::adopt(std::string&& bytes) {
   // Most files already are their own joined lines: every line ended by CR LF, no NUL.
   LineList list;
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  for (const char* p = begin; p < end;) {
-    list.starts_.push_back(static_cast<std::size_t>(p - begin));
-    const char* q = nextBreakOrNul(p, end);
-    if (end - q < 2 || q[0] != '\r' || q[1] != '\n') return fromBytes(std::string_view(bytes));
-    p = q + 2;
-  }
+  if (!findCrLfLines(bytes, list.starts_)) return fromBytes(std::string_view(bytes));
   list.text_ = std::move(bytes);
   return list;
 }
-
 LineList LineList::fromBytes(std::string_view bytes) {
   return leadingLines(bytes, {});
 }

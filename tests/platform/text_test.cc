@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/line_list.h"
 #include "platform/path.h"
 
@@ -88,6 +90,59 @@ TEST(LineList, SplitsAtEveryKindOfLineBreak) {
       joined += std::string(c.lines[i]) + "\r\n";
     }
     EXPECT_EQ(list.text(), joined);
+  }
+}
+
+// The line rules spelled out one byte at a time, to hold the fast splitting to.
+std::vector<std::string> referenceLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(line);
+  return lines;
+}
+
+TEST(LineList, LongTextsSplitAsTheRulesSayWhereverTheBreaksFall) {
+  // Breaks on both sides of every 16- and 64-byte boundary: mostly CR LF, so that the path that
+  // keeps a text as it is gets taken too, with a stray CR, LF or NUL now and then.
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const std::size_t length = random() % 300;
+    const unsigned strays = random() % 4;
+    while (bytes.size() < length) {
+      const unsigned r = random() % 40;
+      if (r < 6)
+        bytes += "\r\n";
+      else if (r == 6 && strays > 0)
+        bytes += "\r\n\0"[random() % 3];
+      else
+        bytes += static_cast<char>('a' + r % 26);
+    }
+    if (random() % 2 && !bytes.empty()) bytes += "\r\n";
+    const std::vector<std::string> expected = referenceLines(bytes);
+    for (const LineList& list : {LineList::fromBytes(std::string_view(bytes)),
+                                 LineList::fromBytes(std::string(bytes))}) {
+      ASSERT_EQ(list.size(), expected.size()) << testing::PrintToString(bytes);
+      std::string joined;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        ASSERT_EQ(list[i], expected[i]) << testing::PrintToString(bytes);
+        joined += expected[i] + "\r\n";
+      }
+      ASSERT_EQ(list.text(), joined);
+    }
   }
 }
 
