@@ -123,15 +123,15 @@ bool FencedDisk::isFolder(std::string_view path) {
   return readable(path) && RealDisk::isFolder(path);
 }
 
-std::string FencedDisk::readFile(std::string_view path) {
+std::string FencedDisk::readStart(std::string_view path, std::size_t limit) {
   if (!readable(path))
     throw platform::FileError("Cannot read file", std::string(path), std::strerror(ENOENT));
-  return RealDisk::readFile(path);
+  return RealDisk::readStart(path, limit);
 }
 
-void FencedDisk::writeFile(std::string_view path, std::string_view bytes) {
+void FencedDisk::writePieces(std::string_view path, std::span<const std::string_view> pieces) {
   mustBeWritable(path, "a write");
-  RealDisk::writeFile(path, bytes);
+  RealDisk::writePieces(path, pieces);
 }
 
 bool FencedDisk::copyFile(std::string_view from, std::string_view to) {

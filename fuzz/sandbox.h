@@ -55,8 +55,8 @@ class FencedDisk : public platform::RealDisk {
   bool isFile(std::string_view path) override;
   std::optional<std::string> fileIdentity(std::string_view path) override;
   bool isFolder(std::string_view path) override;
-  std::string readFile(std::string_view path) override;
-  void writeFile(std::string_view path, std::string_view bytes) override;
+  std::string readStart(std::string_view path, std::size_t limit) override;
+  void writePieces(std::string_view path, std::span<const std::string_view> pieces) override;
   bool copyFile(std::string_view from, std::string_view to) override;
   bool copyFolder(std::string_view from, std::string_view intoFolder) override;
   void makeFolders(std::string_view path) override;

@@ -65,7 +65,8 @@ void BM_WritePage(benchmark::State& state) {
   site::closeFrame(page, navigation, "Footline");
   ScratchFolder out;
   const std::string path = out.path() + "c0001_hud.c.html";
-  for (auto _ : state) p.disk.writeFile(path, page.bytes());
+  const auto pieces = page.pieces();
+  for (auto _ : state) p.disk.writePieces(path, pieces);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.bytes().size()));
 }
 BENCHMARK(BM_WritePage)->Apply(projectShapes)->Unit(benchmark::kMicrosecond);

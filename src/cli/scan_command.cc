@@ -1,5 +1,7 @@
 #include "cli/scan_command.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 
@@ -64,20 +66,57 @@ std::string formatScan(const model::ProjectTree& tree, const scan::ScanState& st
   return std::move(out).str();
 }
 
+namespace {
+
+// Collects the report in a fixed buffer and hands it to the stream a piece at a time: the tree of
+// a large project makes a report of many megabytes, which need never be held whole.
+class PieceWriter {
+ public:
+  explicit PieceWriter(std::ostream& stream) : stream_(stream) { buffer_.resize(kPiece); }
+  ~PieceWriter() { flush(); }
+  PieceWriter(const PieceWriter&) = delete;
+  PieceWriter& operator=(const PieceWriter&) = delete;
+
+  void put(std::string_view text) {
+    if (used_ + text.size() > kPiece) {
+      flush();
+      if (text.size() > kPiece) {
+        stream_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
+      }
+    }
+    std::memcpy(buffer_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void flush() {
+    if (used_ > 0) stream_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 64 * 1024;
+  std::ostream& stream_;
+  std::string buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
 void writeScan(std::ostream& stream, const model::ProjectTree& tree, const scan::ScanState& state) {
-  constexpr std::size_t kPiece = 64 * 1024;
-  std::string out;
-  out.reserve(kPiece + 4096);
-  for (std::size_t i = 0; i < tree.nodeCount(); ++i) {
-    const model::ProjectNode node = tree.nodeAt(i);
-    out.append(static_cast<std::size_t>(tree.level(node)) * 2, ' ');
-    out += tree.text(node);
-    out += '\n';
-    if (out.size() >= kPiece) {
-      stream << out;
-      out.clear();
+  PieceWriter writer(stream);
+  constexpr std::string_view kSpaces = "                                ";
+  if (tree.nodeCount() > 0) {
+    for (model::ProjectNode node = tree.nodeAt(0); node.valid(); node = tree.next(node)) {
+      for (std::size_t indent = static_cast<std::size_t>(tree.level(node)) * 2; indent > 0;) {
+        const std::size_t n = std::min(indent, kSpaces.size());
+        writer.put(kSpaces.substr(0, n));
+        indent -= n;
+      }
+      writer.put(tree.text(node));
+      writer.put("\n");
     }
   }
+  std::string out;
   out += '\n';
   const scan::ScanStatistics& s = state.statistics;
   const std::pair<const char*, std::int32_t> counts[] = {{"Header files", s.headerFiles},
@@ -101,7 +140,7 @@ void writeScan(std::ostream& stream, const model::ProjectTree& tree, const scan:
     out += folder;
     out += '\n';
   }
-  stream << out;
+  writer.put(out);
 }
 
 int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

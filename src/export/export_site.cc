@@ -43,7 +43,8 @@ void ExportRun::savePage(std::string_view name) {
   const std::string path = exportFolder + std::string(name);
   if (!staysInside(name))
     throw platform::FileError("Cannot write file", path, "it lies outside the export folder");
-  ctx.disk.writeFile(path, page.bytes());
+  const auto pieces = page.pieces();
+  ctx.disk.writePieces(path, pieces);
 }
 
 bool ExportRun::copyIn(std::string_view from, std::string_view name) {

@@ -32,6 +32,20 @@ constexpr std::array<Section, model::kDeclarationKindCount> kSections = {{
     {"<h1>Strings</h1><br>", DetailRule::Value, "<p>Initial value: "},
 }};
 
+// The leading comment lines of a script. Only the start of the file is read, a little more each
+// time until the lines' end is in it: a page needs the title, not the whole script.
+platform::LineList titleLines(platform::Disk& disk, const std::string& path) {
+  constexpr std::string_view kComment = "//";
+  for (std::size_t limit = 4096;; limit = limit > platform::Disk::kWholeFile / 8
+                                              ? platform::Disk::kWholeFile
+                                              : limit * 8) {
+    const std::string start = disk.readStart(path, limit);
+    if (start.size() < limit) return platform::LineList::leadingLines(start, kComment);
+    if (auto lines = platform::LineList::leadingLinesOfStart(start, kComment))
+      return std::move(*lines);
+  }
+}
+
 bool isComment(std::string_view detail) { return platform::startsWith(detail, "//"); }
 
 // The picture lines of a bitmap: the picture beside the main file, else every search folder that
@@ -89,9 +103,7 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
   openFrame(page, {file.text, file.text, source, s.headline});
 
   if (s.exportPageTitles) {
-    // Only the leading comment lines are wanted: the rest of the file is not split into lines.
-    const platform::LineList lines =
-        platform::LineList::leadingLines(run.ctx.disk.readFile(source), "//");
+    const platform::LineList lines = titleLines(run.ctx.disk, source);
     for (std::size_t i = 0; i < lines.size(); ++i) page.add(lines[i].substr(2));
     page.add("<br><br>");
   }

@@ -31,7 +31,7 @@ void openFrame(Page& page, const FrameSlots& slots) {
 
 void closeFrame(Page& page, std::string_view navigation, std::string_view footline) {
   page.add("</div>");
-  page.addLines(navigation);
+  page.addSharedLines(navigation);
   page.add("<div class=\"clearer\">&nbsp;</div>");
   page.add("</div>");
   page.add("<div class=\"footer\">");

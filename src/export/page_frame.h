@@ -24,7 +24,7 @@ extern const std::string_view kCreditLine;
 // The frame's opening, up to and including the line that opens the content block.
 void openFrame(Page& page, const FrameSlots& slots);
 // The frame's close after the content: the navigation block (as built by navigationBlock) and
-// the footer.
+// the footer. The page refers to the navigation block, which must outlive it, without copying it.
 void closeFrame(Page& page, std::string_view navigation, std::string_view footline);
 
 // One file node of the tree that export reads: its text and whether its file lies in the main

@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/path.h"
 
@@ -42,49 +44,90 @@ struct Fd {
   }
 };
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+// Writes the pieces in order, as one file; several at a time, so a block shared by many files is
+// written from where it lies instead of being copied into each file's bytes first.
+bool writeAll(int fd, std::span<const std::string_view> pieces) {
+  constexpr std::size_t kBatch = 64;
+  std::size_t next = 0;   // the first piece not wholly written
+  std::size_t done = 0;   // bytes of it already written
+  while (next < pieces.size()) {
+    iovec io[kBatch];
+    int count = 0;
+    for (std::size_t i = next; i < pieces.size() && count < static_cast<int>(kBatch); ++i) {
+      const std::string_view piece = i == next ? pieces[i].substr(done) : pieces[i];
+      if (piece.empty()) continue;
+      io[count++] = {const_cast<char*>(piece.data()), piece.size()};
+    }
+    if (count == 0) break;
+    const ssize_t n = ::writev(fd, io, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (n == 0) {  // no progress: give up rather than try for ever
+      errno = EIO;
+      return false;
+    }
+    // Step past what was written, piece by piece.
+    auto left = static_cast<std::size_t>(n);
+    while (next < pieces.size() && left >= pieces[next].size() - done) {
+      left -= pieces[next].size() - done;
+      done = 0;
+      ++next;
+    }
+    done += left;
   }
   return true;
 }
 
-// Writes `bytes` to a new file beside `target` and renames it over `target`. Returns 0 or errno.
-int replaceFile(const std::string& target, std::string_view bytes) {
+// Writes the pieces to a new file beside `target` and renames it over `target`. Returns 0 or errno.
+int replaceFile(const std::string& target, std::span<const std::string_view> pieces) {
   static unsigned counter = 0;
+  static const std::string process = std::to_string(::getpid());
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    temp = target + ".tmp" + process + "-" + std::to_string(++counter);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return errno;
   }
   if (fd < 0) return EEXIST;
   int err = 0;
-  if (!writeAll(fd, bytes)) err = errno;
+  if (!writeAll(fd, pieces)) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) ::unlink(temp.c_str());
   return err;
 }
 
-int readWhole(const std::string& diskPath, std::string& out) {
+int replaceFile(const std::string& target, std::string_view bytes) {
+  return replaceFile(target, std::span<const std::string_view>(&bytes, 1));
+}
+
+// Reads the file, or its first `limit` bytes when it is longer.
+int readWhole(const std::string& diskPath, std::string& out,
+              std::size_t limit = std::numeric_limits<std::size_t>::max()) {
   Fd fd(::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.fd < 0) return errno;
-  struct stat st {};
-  if (::fstat(fd.fd, &st) != 0) return errno;
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  // Read straight into the result; one byte more than the size, so a file that grew is noticed.
+  // A whole regular file is read up to the size it had when it was opened, which spares the
+  // read that would only find its end; the start of a file, or any other file, until it ends.
+  // Reading a folder fails with EISDIR either way.
+  bool sized = false;
+  std::size_t expected = std::min(limit, std::size_t{1} << 16);
+  if (limit == std::numeric_limits<std::size_t>::max()) {
+    struct stat st {};
+    if (::fstat(fd.fd, &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    sized = S_ISREG(st.st_mode) && st.st_size > 0;
+    if (sized) expected = static_cast<std::size_t>(st.st_size);
+  }
   std::size_t used = 0;
-  out.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
-                                                   : std::size_t{1} << 16);
-  for (;;) {
-    if (used == out.size()) out.resize(out.size() * 2);
+  out.resize(expected);
+  while (used < limit) {
+    if (used == out.size()) {
+      if (sized) break;
+      out.resize(std::min(limit, out.size() * 2));
+    }
     const ssize_t n = ::read(fd.fd, out.data() + used, out.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -195,7 +238,9 @@ std::string RealDisk::resolveForWriting(std::string_view path) {
   const std::string written = toDiskPath(path);
   const std::string_view folder = folderPart(written);
   if (folder.empty()) return written;
-  return resolve(folder) + std::string(fileNamePart(written));
+  // An export writes every page into one folder: look it up once.
+  if (folder != writeFolder_.written) writeFolder_ = {std::string(folder), resolve(folder)};
+  return writeFolder_.resolved + std::string(fileNamePart(written));
 }
 
 bool RealDisk::isFile(std::string_view path) {
@@ -208,19 +253,19 @@ bool RealDisk::isFolder(std::string_view path) {
   return statPath(*this, path, st) && S_ISDIR(st.st_mode);
 }
 
-std::string RealDisk::readFile(std::string_view path) {
+std::string RealDisk::readStart(std::string_view path, std::size_t limit) {
   std::string bytes;
   if (path.empty()) throw FileError("Cannot read file", std::string(path), reasonOf(ENOENT));
   // The path as written is tried first: resolving it costs a look at the disk of its own.
-  int err = readWhole(toDiskPath(path), bytes);
-  if (err == ENOENT || err == ENOTDIR) err = readWhole(resolve(path), bytes);
+  int err = readWhole(toDiskPath(path), bytes, limit);
+  if (err == ENOENT || err == ENOTDIR) err = readWhole(resolve(path), bytes, limit);
   if (err) throw FileError("Cannot read file", std::string(path), reasonOf(err));
   return bytes;
 }
 
-void RealDisk::writeFile(std::string_view path, std::string_view bytes) {
+void RealDisk::writePieces(std::string_view path, std::span<const std::string_view> pieces) {
   const std::string target = resolveForWriting(path);
-  const int err = target.empty() ? ENOENT : replaceFile(target, bytes);
+  const int err = target.empty() ? ENOENT : replaceFile(target, pieces);
   forget(target);
   if (err) throw FileError("Cannot write file", std::string(path), reasonOf(err));
 }
@@ -325,6 +370,7 @@ bool RealDisk::copyFolder(std::string_view from, std::string_view intoFolder) {
 }
 
 void RealDisk::makeFolders(std::string_view path) {
+  writeFolder_ = {};
   const std::string target = resolve(path);
   for (std::size_t i = 1; i <= target.size(); ++i) {
     if (i < target.size() && target[i] != '/') continue;

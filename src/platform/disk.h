@@ -2,8 +2,10 @@
 // copies a file goes through a Disk, so that tests can put a failing or counting disk in its place.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,16 +31,23 @@ class FileError : public std::runtime_error {
 
 class Disk {
  public:
+  static constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
   virtual ~Disk() = default;
 
   // A regular file (links followed); a folder never counts.
   virtual bool isFile(std::string_view path) = 0;
   virtual bool isFolder(std::string_view path) = 0;
+  // The first `limit` bytes of the file, or all of it when it is shorter; throws FileError.
+  virtual std::string readStart(std::string_view path, std::size_t limit) = 0;
   // The whole file; throws FileError.
-  virtual std::string readFile(std::string_view path) = 0;
-  // Replaces the file at once: the bytes are written beside it and then renamed over it, so an
-  // error never leaves a cut-off file in place of the old one. Throws FileError.
-  virtual void writeFile(std::string_view path, std::string_view bytes) = 0;
+  std::string readFile(std::string_view path) { return readStart(path, kWholeFile); }
+  // Replaces the file at once with the pieces, one after another: they are written beside it and
+  // then renamed over it, so an error never leaves a cut-off file in place of the old one. Throws
+  // FileError.
+  virtual void writePieces(std::string_view path, std::span<const std::string_view> pieces) = 0;
+  void writeFile(std::string_view path, std::string_view bytes) {
+    writePieces(path, std::span<const std::string_view>(&bytes, 1));
+  }
   // Copies a file, replacing the destination; false when it could not (a copy onto itself too).
   virtual bool copyFile(std::string_view from, std::string_view to) = 0;
   // Copies the folder `from` with all it holds into `intoFolder`, as a folder of the same name.
@@ -70,12 +79,15 @@ class RealDisk : public Disk {
  public:
   bool isFile(std::string_view path) override;
   bool isFolder(std::string_view path) override;
-  std::string readFile(std::string_view path) override;
-  void writeFile(std::string_view path, std::string_view bytes) override;
+  std::string readStart(std::string_view path, std::size_t limit) override;
+  void writePieces(std::string_view path, std::span<const std::string_view> pieces) override;
   bool copyFile(std::string_view from, std::string_view to) override;
   bool copyFolder(std::string_view from, std::string_view intoFolder) override;
   void makeFolders(std::string_view path) override;
-  void forgetListings() override { listings_.clear(); }
+  void forgetListings() override {
+    listings_.clear();
+    writeFolder_ = {};
+  }
   std::optional<std::string> fileIdentity(std::string_view path) override;
   std::string canonicalFolder(std::string_view path) override;
 
@@ -94,6 +106,10 @@ class RealDisk : public Disk {
   void forget(std::string_view diskPath);
 
   std::unordered_map<std::string, Listing> listings_;
+  // The folder that files were last written into, as written and as found.
+  struct {
+    std::string written, resolved;
+  } writeFolder_;
 };
 
 // The folder of the running executable, with a trailing slash.

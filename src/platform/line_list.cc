@@ -122,25 +122,48 @@ LineList LineList::adopt(std::string&& bytes) {
   list.text_ = std::move(bytes);
   return list;
 }
+
 LineList LineList::fromBytes(std::string_view bytes) {
   return leadingLines(bytes, {});
 }
 
 LineList LineList::leadingLines(std::string_view bytes, std::string_view prefix) {
-  const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
-  if (nul) bytes = bytes.substr(0, static_cast<const char*>(nul) - bytes.data());
-
   LineList list;
-  if (prefix.empty()) list.text_.reserve(bytes.size() + bytes.size() / 16 + 2);
+  list.takeLeadingLines(bytes, prefix, true);
+  return list;
+}
+
+std::optional<LineList> LineList::leadingLinesOfStart(std::string_view start,
+                                                      std::string_view prefix) {
+  LineList list;
+  if (!list.takeLeadingLines(start, prefix, false)) return std::nullopt;
+  return list;
+}
+
+bool LineList::takeLeadingLines(std::string_view bytes, std::string_view prefix, bool whole) {
+  // The text ends at its first NUL, so a start that holds one holds all there is.
+  const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
+  if (nul) {
+    bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+    whole = true;
+  }
+
+  if (prefix.empty()) text_.reserve(bytes.size() + bytes.size() / 16 + 2);
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   while (p < end) {
     const char* lineEnd = nextBreakOrNul(p, end);
     const std::string_view line(p, static_cast<std::size_t>(lineEnd - p));
-    if (line.substr(0, prefix.size()) != prefix) break;
-    list.starts_.push_back(list.text_.size());
-    list.text_.append(line);
-    list.text_.append("\r\n");
+    if (line.substr(0, prefix.size()) != prefix) {
+      // A cut-off line that may yet turn out to begin with the prefix.
+      const bool undecided = !whole && lineEnd == end && prefix.substr(0, line.size()) == line;
+      return !undecided;
+    }
+    // A cut-off line, or a CR whose LF may follow.
+    if (!whole && (lineEnd == end || (*lineEnd == '\r' && lineEnd + 1 == end))) return false;
+    starts_.push_back(text_.size());
+    text_.append(line);
+    text_.append("\r\n");
     if (lineEnd == end)
       p = end;
     else if (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n')
@@ -148,7 +171,7 @@ LineList LineList::leadingLines(std::string_view bytes, std::string_view prefix)
     else
       p = lineEnd + 1;
   }
-  return list;
+  return whole;
 }
 
 std::string joinWithCrLf(const std::vector<std::string>& items) {

@@ -3,6 +3,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ class LineList {
   // The first lines of fromBytes(bytes), as long as each begins with `prefix`: for readers that
   // want only the top of a file, such as its title comments.
   static LineList leadingLines(std::string_view bytes, std::string_view prefix);
+  // The same when `start` is only the beginning of the bytes: nothing when more of them is needed
+  // to tell where the leading lines end.
+  static std::optional<LineList> leadingLinesOfStart(std::string_view start,
+                                                     std::string_view prefix);
   // The same for a string given away: bytes that are already lines each ended by CR LF become
   // the text without a copy.
   template <typename S>
@@ -37,6 +42,9 @@ class LineList {
 
  private:
   static LineList adopt(std::string&& bytes);
+  // Adds the leading lines of `bytes` that begin with `prefix`; false when `bytes` is only a start
+  // (`whole` false) and ends before their end is known.
+  bool takeLeadingLines(std::string_view bytes, std::string_view prefix, bool whole);
 
   std::string text_;
   std::vector<std::size_t> starts_;

@@ -75,6 +75,26 @@ TEST(ExportSite, FlagsAndTitlesShapeTheFilePage) {
   }
 }
 
+TEST(ExportSite, LongTitlesAreTakenWholeFromTheScript) {
+  // Title blocks shorter and longer than what one look at the start of a script reads.
+  for (int titleLines : {1, 400, 5000}) {
+    std::string script;
+    Lines content;
+    for (int i = 0; i < titleLines; ++i) {
+      script += "// title line " + std::to_string(i) + (i % 2 ? "\n" : "\r\n");
+      content.push_back(" title line " + std::to_string(i));
+    }
+    script += "// \r\nvar v; // c\r\n// not a title\r\n";
+    content.insert(content.end(),
+                   {" ", "<br><br>", "<h1>Variables</h1><br>", "<hr>", "<h3>v</h3>", "<br>"});
+    ExportFixture f;
+    f.write("game/main.c", script);
+    f.scan("game/main.c");
+    ASSERT_EQ(f.exportTo("site"), ExportOutcome::Completed);
+    EXPECT_EQ(contentOf(f.page("site/main.c.html")), content) << titleLines << " title lines";
+  }
+}
+
 TEST(ExportSite, NavigationListsPresentFilesByTheirExactExtension) {
   ExportFixture f;
   f.write("game/main.c",

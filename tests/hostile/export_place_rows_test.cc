@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 // A real disk that remembers every path it is asked to read or copy from.
 class WatchedDisk : public platform::RealDisk {
  public:
-  std::string readFile(std::string_view path) override {
+  std::string readStart(std::string_view path, std::size_t limit) override {
     read.insert(fs::weakly_canonical(platform::toDiskPath(path)).string());
-    return RealDisk::readFile(path);
+    return RealDisk::readStart(path, limit);
   }
   bool copyFile(std::string_view from, std::string_view to) override {
     read.insert(fs::weakly_canonical(platform::toDiskPath(from)).string());

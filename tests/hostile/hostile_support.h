@@ -25,9 +25,9 @@ void copyProject(const std::string& from, const std::string& to, std::string_vie
 // A real disk that counts how often each path is read.
 class CountingDisk : public platform::RealDisk {
  public:
-  std::string readFile(std::string_view path) override {
+  std::string readStart(std::string_view path, std::size_t limit) override {
     ++reads[std::string(path)];
-    return RealDisk::readFile(path);
+    return RealDisk::readStart(path, limit);
   }
   std::map<std::string, int> reads;
 };

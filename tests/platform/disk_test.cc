@@ -75,6 +75,47 @@ TEST(RealDisk, WritingReplacesTheFileAndKeepsTheNameAsGiven) {
   EXPECT_EQ(readFile(t / "Out/OLD.html"), "other");
 }
 
+TEST(RealDisk, PiecesAreWrittenInOrderAsOneFile) {
+  // More pieces than one system call takes, empty ones among them, and one large piece.
+  std::vector<std::string> texts;
+  for (int i = 0; i < 300; ++i) texts.push_back(i % 7 == 0 ? "" : "<" + std::to_string(i) + ">");
+  texts[150] = std::string(3 << 20, 'n');
+  std::vector<std::string_view> pieces(texts.begin(), texts.end());
+  std::string joined;
+  for (const auto& text : texts) joined += text;
+  TempFolder t;
+  RealDisk disk;
+  disk.writePieces(t / "page.html", pieces);
+  EXPECT_EQ(readFile(t / "page.html"), joined);
+  disk.writePieces(t / "page.html", {});
+  EXPECT_EQ(readFile(t / "page.html"), "");
+}
+
+TEST(RealDisk, ReadingTheStartOfAFileStopsAtTheLimit) {
+  TempFolder t;
+  const std::string bytes = std::string(70000, 'a') + "end";
+  t.write("big.c", bytes);
+  t.write("Small.c", "abc");
+  RealDisk disk;
+  struct Case {
+    std::string relative;
+    std::size_t limit;
+    std::string expected;
+  } cases[] = {
+      {"big.c", 0, ""},
+      {"big.c", 4096, bytes.substr(0, 4096)},
+      {"big.c", bytes.size(), bytes},
+      {"big.c", Disk::kWholeFile, bytes},
+      {"small.c", 4096, "abc"},  // found by case, like a whole read
+      {"Small.c", 2, "ab"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(disk.readStart(t / c.relative, c.limit), c.expected) << c.relative << " " << c.limit;
+  EXPECT_THROW(disk.readStart(t / "missing.c", 10), FileError);
+  t.makeFolder("folder.c");
+  EXPECT_THROW(disk.readStart(t / "folder.c", 10), FileError);
+}
+
 TEST(RealDisk, AFailedWriteLeavesTheOldFileWhole) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempFolder t;

@@ -166,6 +166,35 @@ TEST(LineList, LeadingLinesStopAtTheFirstLineWithoutThePrefix) {
   }
 }
 
+TEST(LineList, TheStartOfATextTellsItsLeadingLinesOnceItHoldsTheirEnd) {
+  // Every cut of each text: a start either gives the same lines as the whole text, or asks for
+  // more. Asking is wrong only when the start already shows where the lines end.
+  struct Case {
+    std::string_view bytes;
+    std::size_t enoughFrom;  // the shortest start that tells
+  } cases[] = {
+      {"// a\r\n//b\nvar x; // c\r\n// d\r\n", 11},
+      {"// a\r\n\r\n// b", 7},  // the empty line ends them as soon as its CR is seen
+      {"//a\r//b\r\r//c", 9},
+      {std::string_view("//a\n//b\0//c\n", 13), 8},  // the NUL ends the text
+      {"x// never", 1},
+      {"/x", 2},
+      {"//a\n/", 99},  // "/" might become "//": only the whole text tells
+  };
+  for (const auto& c : cases) {
+    const LineList whole = LineList::leadingLines(c.bytes, "//");
+    for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+      const auto start = LineList::leadingLinesOfStart(c.bytes.substr(0, cut), "//");
+      const std::string label = testing::PrintToString(std::string(c.bytes)) + " cut at " +
+                                std::to_string(cut);
+      EXPECT_EQ(start.has_value(), cut >= c.enoughFrom) << label;
+      if (start) {
+        EXPECT_EQ(start->text(), whole.text()) << label;
+      }
+    }
+  }
+}
+
 TEST(LineList, JoinPutsCrLfAfterEveryItem) {
   EXPECT_EQ(joinWithCrLf({}), "");
   EXPECT_EQ(joinWithCrLf({"a", "", "b\r\nc"}), "a\r\n\r\nb\r\nc\r\n");

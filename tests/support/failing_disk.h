@@ -18,18 +18,18 @@ class FailingDisk : public platform::RealDisk {
   int writesBeforeFull = -1;  // after this many writes every write fails; -1: never
   bool copiesFail = false;
 
-  std::string readFile(std::string_view path) override {
+  std::string readStart(std::string_view path, std::size_t limit) override {
     if (unreadable.count(std::string(path)))
       throw platform::FileError("Cannot read file", std::string(path), std::strerror(EACCES));
-    return RealDisk::readFile(path);
+    return RealDisk::readStart(path, limit);
   }
-  void writeFile(std::string_view path, std::string_view bytes) override {
+  void writePieces(std::string_view path, std::span<const std::string_view> pieces) override {
     if (unwritable.count(std::string(path)))
       throw platform::FileError("Cannot write file", std::string(path), std::strerror(EACCES));
     if (writesBeforeFull == 0)
       throw platform::FileError("Cannot write file", std::string(path), std::strerror(ENOSPC));
     if (writesBeforeFull > 0) --writesBeforeFull;
-    RealDisk::writeFile(path, bytes);
+    RealDisk::writePieces(path, pieces);
   }
   bool copyFile(std::string_view from, std::string_view to) override {
     return !copiesFail && RealDisk::copyFile(from, to);
