@@ -105,17 +105,15 @@ class PieceWriter {
 void writeScan(std::ostream& stream, const model::ProjectTree& tree, const scan::ScanState& state) {
   PieceWriter writer(stream);
   constexpr std::string_view kSpaces = "                                ";
-  if (tree.nodeCount() > 0) {
-    for (model::ProjectNode node = tree.nodeAt(0); node.valid(); node = tree.next(node)) {
-      for (std::size_t indent = static_cast<std::size_t>(tree.level(node)) * 2; indent > 0;) {
-        const std::size_t n = std::min(indent, kSpaces.size());
-        writer.put(kSpaces.substr(0, n));
-        indent -= n;
-      }
-      writer.put(tree.text(node));
-      writer.put("\n");
+  tree.forEachInFlatOrder([&](int level, std::string_view text) {
+    for (auto indent = static_cast<std::size_t>(level) * 2; indent > 0;) {
+      const std::size_t n = std::min(indent, kSpaces.size());
+      writer.put(kSpaces.substr(0, n));
+      indent -= n;
     }
-  }
+    writer.put(text);
+    writer.put("\n");
+  });
   std::string out;
   out += '\n';
   const scan::ScanStatistics& s = state.statistics;

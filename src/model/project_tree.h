@@ -48,17 +48,15 @@ class ProjectTree {
   ProjectNode nextSibling(ProjectNode node) const { return ProjectNode(at(node).nextSibling); }
   // The next node in flat order; none after the last.
   ProjectNode next(ProjectNode node) const;
+  // Calls visit(level, text) for every node in flat order: the walk that a report of the whole
+  // tree takes, without a look-up per node.
+  template <typename Visit>
+  void forEachInFlatOrder(Visit&& visit) const;
   std::size_t childCount(ProjectNode node) const { return at(node).childCount; }
   ProjectNode child(ProjectNode node, std::size_t index) const;
   bool hasChildren(ProjectNode node) const { return at(node).childCount > 0; }
 
-  std::string_view text(ProjectNode node) const {
-    const Node& n = at(node);
-    if (n.textSize == 0) return {};
-    const platform::LargeBlock& block = textBlocks_[n.textStart >> kTextOffsetBits];
-    return std::string_view(block.data() + (n.textStart & (platform::kLargeBlockSize - 1)),
-                            n.textSize);
-  }
+  std::string_view text(ProjectNode node) const { return textOf(at(node)); }
   void setText(ProjectNode node, std::string_view text);
 
   bool expanded(ProjectNode node) const { return at(node).expanded != 0; }
@@ -93,6 +91,12 @@ class ProjectTree {
 
   const Node& at(ProjectNode node) const;
   Node& at(ProjectNode node);
+  std::string_view textOf(const Node& n) const {
+    if (n.textSize == 0) return {};
+    const platform::LargeBlock& block = textBlocks_[n.textStart >> kTextOffsetBits];
+    return std::string_view(block.data() + (n.textStart & (platform::kLargeBlockSize - 1)),
+                            n.textSize);
+  }
   Node& slot(std::uint32_t id) const {
     if (id < kFirstNodes) return reinterpret_cast<Node*>(nodeBlocks_[0].data())[id];
     const std::size_t rest = id - kFirstNodes;
@@ -114,5 +118,25 @@ class ProjectTree {
   mutable std::size_t lastIndex_ = 0;
   mutable ProjectNode lastNode_;
 };
+
+template <typename Visit>
+void ProjectTree::forEachInFlatOrder(Visit&& visit) const {
+  if (nodeCount_ == 0) return;
+  std::uint32_t id = 0;
+  for (;;) {
+    const Node& n = slot(id);
+    visit(static_cast<int>(n.level), textOf(n));
+    if (n.firstChild != kNone) {
+      id = n.firstChild;
+      continue;
+    }
+    const Node* up = &n;
+    while (up->nextSibling == kNone) {
+      if (up->parent == kNone) return;
+      up = &slot(up->parent);
+    }
+    id = up->nextSibling;
+  }
+}
 
 }  // namespace tarsel::model

@@ -21,6 +21,10 @@ inline std::string_view between(std::string_view text, std::ptrdiff_t from, std:
   return copy(text, from, to - from);
 }
 
+// The same as text.find(needle, from), for long texts in which the needle's first byte is common
+// but its first two bytes together are rare (the "#" of "#include", which "#define" shares).
+std::size_t findText(std::string_view text, std::string_view needle, std::size_t from = 0);
+
 inline bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/path.h"
+#include "platform/text.h"
 #include "scan/extract.h"
 
 namespace tarsel::scan {
@@ -14,7 +15,7 @@ bool fileinlist(const ScanState& state, std::string_view path) {
 }
 
 std::optional<IncludeDirective> nextInclude(std::string_view text, std::size_t from) {
-  const std::size_t directive = text.find("#include", from);
+  const std::size_t directive = platform::findText(text, "#include", from);
   if (directive == std::string_view::npos) return std::nullopt;
   const std::size_t open = text.find_first_of("<\"", directive);
   if (open == std::string_view::npos) return std::nullopt;

@@ -70,6 +70,29 @@ TEST(ProjectTree, FlatOrderPutsHeadersBeforeCodeWhateverTheAppendOrder) {
   EXPECT_EQ(s.tree.text(s.tree.next(s.tree.nodeAt(10))), "Code");
 }
 
+TEST(ProjectTree, TheFlatWalkVisitsTheNodesInFlatOrder) {
+  auto walked = [](const ProjectTree& tree) {
+    std::vector<std::string> out;
+    tree.forEachInFlatOrder([&](int level, std::string_view text) {
+      out.push_back(std::to_string(level) + ":" + std::string(text));
+    });
+    return out;
+  };
+  ProjectTree empty;
+  EXPECT_TRUE(walked(empty).empty());
+  // Files placed after their declarations, empty texts, and a second root.
+  Skeleton s;
+  const ProjectNode mainFile = s.tree.addFileNode(s.code, "main.c");
+  const ProjectNode decl =
+      s.tree.addChild(s.tree.categoryNode(mainFile, DeclarationKind::Actions), "");
+  s.tree.addChild(decl, "// deep");
+  s.tree.addFileNode(s.header, "util.h");
+  const ProjectNode other = s.tree.addRoot("other");
+  s.tree.addChild(other, "leaf");
+  EXPECT_EQ(walked(s.tree), flat(s.tree));
+  EXPECT_EQ(walked(s.tree).back(), "1:leaf");
+}
+
 TEST(ProjectTree, NodeAtWalksForwardAndBack) {
   Skeleton s;
   for (int i = 0; i < 5; ++i) s.tree.addFileNode(s.code, "f" + std::to_string(i) + ".c");

@@ -30,6 +30,22 @@ TEST(TextRules, CopyClampsItsStartAndCount) {
     EXPECT_EQ(copy("abcdef", c.from, c.count), c.expected) << c.from << "," << c.count;
 }
 
+TEST(TextRules, FindTextAgreesWithTheStandardSearch) {
+  // Texts made of the needles' own bytes, so that near misses abound, at every start.
+  std::mt19937 random(11);
+  const std::string_view needles[] = {"#include", "#i", "##", "ii#", "#", ""};
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const std::size_t length = random() % 120;
+    while (text.size() < length) text += "#incl\0ude"[random() % 9];
+    if (random() % 3 == 0) text.insert(random() % (text.size() + 1), "#include");
+    for (std::string_view needle : needles)
+      for (std::size_t from = 0; from <= text.size() + 1; ++from)
+        ASSERT_EQ(findText(text, needle, from), std::string_view(text).find(needle, from))
+            << testing::PrintToString(text) << " " << needle << " from " << from;
+  }
+}
+
 TEST(PathRules, FolderNameAndExtension) {
   struct Case {
     std::string_view path, folder, name, ext;
