@@ -88,6 +88,23 @@ class PieceWriter {
     std::memcpy(buffer_.data() + used_, text.data(), text.size());
     used_ += text.size();
   }
+  // One line of the tree: the indent of its level, its text and a line break.
+  void putLine(std::size_t indent, std::string_view text) {
+    if (used_ + indent + text.size() + 1 > kPiece) {
+      flush();
+      if (indent + text.size() + 1 > kPiece) {
+        put(std::string(indent, ' '));
+        put(text);
+        put("\n");
+        return;
+      }
+    }
+    char* out = buffer_.data() + used_;
+    std::memset(out, ' ', indent);
+    std::memcpy(out + indent, text.data(), text.size());
+    out[indent + text.size()] = '\n';
+    used_ += indent + text.size() + 1;
+  }
   void flush() {
     if (used_ > 0) stream_.write(buffer_.data(), static_cast<std::streamsize>(used_));
     used_ = 0;
@@ -104,15 +121,8 @@ class PieceWriter {
 
 void writeScan(std::ostream& stream, const model::ProjectTree& tree, const scan::ScanState& state) {
   PieceWriter writer(stream);
-  constexpr std::string_view kSpaces = "                                ";
   tree.forEachInFlatOrder([&](int level, std::string_view text) {
-    for (auto indent = static_cast<std::size_t>(level) * 2; indent > 0;) {
-      const std::size_t n = std::min(indent, kSpaces.size());
-      writer.put(kSpaces.substr(0, n));
-      indent -= n;
-    }
-    writer.put(text);
-    writer.put("\n");
+    writer.putLine(static_cast<std::size_t>(level) * 2, text);
   });
   std::string out;
   out += '\n';

@@ -11,6 +11,7 @@ namespace tarsel::model {
 void ProjectTree::clear() {
   // The first blocks stay for the next scan, which then fills memory that is already there.
   if (nodeBlocks_.size() > 1) nodeBlocks_.resize(1);
+  nodeCapacity_ = nodeBlocks_.empty() ? 0 : kFirstNodes;
   nodeCount_ = 0;
   if (textBlock_ != SIZE_MAX) {
     platform::LargeBlock shared = std::move(textBlocks_[textBlock_]);
@@ -37,36 +38,45 @@ ProjectTree::Node& ProjectTree::at(ProjectNode node) {
 }
 
 std::uint64_t ProjectTree::store(std::string_view text) {
-  if (text.size() > UINT32_MAX) throw std::length_error("ProjectTree: node text too long");
   if (text.empty()) return 0;
+  if (text.size() <= textCapacity_ - textUsed_) {
+    // The common case: a short text that fits in the block being filled.
+    std::memcpy(textBase_ + textUsed_, text.data(), text.size());
+    const std::uint64_t start =
+        (static_cast<std::uint64_t>(textBlock_) << kTextOffsetBits) | textUsed_;
+    textUsed_ += text.size();
+    return start;
+  }
+  if (text.size() > UINT32_MAX) throw std::length_error("ProjectTree: node text too long");
   // Blocks never move, so a text copied from this tree stays valid while it is copied.
   if (text.size() > kOwnTextBlock) {
     textBlocks_.emplace_back(text.size());  // a long text gets a block of its own
     std::memcpy(textBlocks_.back().data(), text.data(), text.size());
     return static_cast<std::uint64_t>(textBlocks_.size() - 1) << kTextOffsetBits;
   }
-  if (textBlock_ == SIZE_MAX || textUsed_ + text.size() > textBlocks_[textBlock_].size()) {
-    textBlocks_.emplace_back(textBlock_ == SIZE_MAX ? kFirstTextBlock : platform::kLargeBlockSize);
-    textBlock_ = textBlocks_.size() - 1;
-    textUsed_ = 0;
-  }
-  std::memcpy(textBlocks_[textBlock_].data() + textUsed_, text.data(), text.size());
-  const std::uint64_t start =
-      (static_cast<std::uint64_t>(textBlock_) << kTextOffsetBits) | textUsed_;
-  textUsed_ += text.size();
-  return start;
+  textBlocks_.emplace_back(textBlock_ == SIZE_MAX ? kFirstTextBlock : platform::kLargeBlockSize);
+  textBlock_ = textBlocks_.size() - 1;
+  textBase_ = textBlocks_.back().data();
+  textCapacity_ = textBlocks_.back().size();
+  textUsed_ = 0;
+  return store(text);
 }
 
 ProjectNode ProjectTree::append(std::uint32_t parent, std::string_view text) {
   if (nodeCount_ >= kNone - 1) throw std::length_error("ProjectTree: too many nodes");
   const auto id = static_cast<std::uint32_t>(nodeCount_);
-  Node node;
-  node.textStart = store(text);
-  node.textSize = static_cast<std::uint32_t>(text.size());
-  node.parent = parent;
+  const std::uint64_t textStart = store(text);
+  if (nodeCount_ == nodeCapacity_) {
+    nodeBlocks_.emplace_back((nodeBlocks_.empty() ? kFirstNodes : kNodesPerBlock) * sizeof(Node));
+    nodeCapacity_ += nodeBlocks_.size() == 1 ? kFirstNodes : kNodesPerBlock;
+  }
+  Node* node = new (&slot(id)) Node;
+  node->textStart = textStart;
+  node->textSize = static_cast<std::uint32_t>(text.size());
+  node->parent = parent;
   if (parent != kNone) {
     Node& p = slot(parent);
-    node.level = static_cast<std::uint8_t>(p.level + 1);
+    node->level = p.level + 1;
     if (p.lastChild == kNone)
       p.firstChild = id;
     else
@@ -79,12 +89,7 @@ ProjectNode ProjectTree::append(std::uint32_t parent, std::string_view text) {
     while (slot(root).nextSibling != kNone) root = slot(root).nextSibling;
     slot(root).nextSibling = id;
   }
-  const std::size_t capacity =
-      nodeBlocks_.empty() ? 0 : kFirstNodes + (nodeBlocks_.size() - 1) * kNodesPerBlock;
-  if (nodeCount_ == capacity)
-    nodeBlocks_.emplace_back((nodeBlocks_.empty() ? kFirstNodes : kNodesPerBlock) * sizeof(Node));
   ++nodeCount_;
-  new (&slot(id)) Node(node);
   lastNode_ = ProjectNode();  // the flat order may have changed
   return ProjectNode(id);
 }

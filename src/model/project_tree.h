@@ -110,8 +110,11 @@ class ProjectTree {
   // tree copies nothing and touches each byte of memory once.
   std::vector<platform::LargeBlock> nodeBlocks_;
   std::size_t nodeCount_ = 0;
+  std::size_t nodeCapacity_ = 0;  // nodes the blocks hold
   std::vector<platform::LargeBlock> textBlocks_;
   std::size_t textBlock_ = SIZE_MAX;  // the block that short texts are added to
+  char* textBase_ = nullptr;          // its bytes
+  std::size_t textCapacity_ = 0;      // its size
   std::size_t textUsed_ = 0;          // bytes used in it
   ProjectNode projectNode_, headerSection_, codeSection_;
   // The last node nodeAt() answered, so that walking the flat order costs constant time a step.

@@ -37,6 +37,9 @@ class LineList {
     const std::size_t end = (i + 1 < starts_.size() ? starts_[i + 1] : text_.size()) - 2;
     return std::string_view(text_).substr(starts_[i], end - starts_[i]);
   }
+  // The first byte of line i: CR when the line is empty. Lets a reader pass over the lines it has
+  // no use for without cutting them out.
+  char firstByte(std::size_t i) const { return text_[starts_[i]]; }
   // The lines joined, each followed by CR LF, the last one too.
   const std::string& text() const { return text_; }
 

@@ -1,6 +1,13 @@
 #include "scan/extract.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/path.h"
 #include "platform/text.h"
@@ -47,13 +54,14 @@ constexpr auto kRuleByFirstByte = makeFirstByteTable();
 
 Declaration cut(const ExtractionRule& rule, std::string_view line) {
   Declaration d;
+  const LineMarks marks = markLine(line);
   const auto nameStart = static_cast<std::ptrdiff_t>(rule.keyword.size()) + 1;
-  const auto equals = static_cast<std::ptrdiff_t>(pos("=", line));
-  const auto semicolon = static_cast<std::ptrdiff_t>(pos(";", line));
+  const auto equals = static_cast<std::ptrdiff_t>(marks.equals);
+  const auto semicolon = static_cast<std::ptrdiff_t>(marks.semicolon);
 
   std::ptrdiff_t nameEnd;
   if (rule.nameEnd == NameEnd::FirstParenthesis)
-    nameEnd = static_cast<std::ptrdiff_t>(pos("(", line));
+    nameEnd = static_cast<std::ptrdiff_t>(marks.parenthesis);
   else
     nameEnd = equals > 0 ? equals : semicolon;
   d.name = between(line, nameStart, nameEnd);
@@ -63,14 +71,14 @@ Declaration cut(const ExtractionRule& rule, std::string_view line) {
     if (rule.value == Value::EqualsToSemicolon) {
       d.value = between(line, equals + 1, semicolon);
     } else if (rule.value == Value::QuoteToSemicolon) {
-      const auto quote = static_cast<std::ptrdiff_t>(pos("\"", line));
+      const auto quote = static_cast<std::ptrdiff_t>(marks.quote);
       // Without a quote the cut starts at the line's first character and keeps the ";".
       d.value = quote > 0 ? between(line, quote, semicolon) : between(line, 1, semicolon + 1);
       if (rule.trimValue) d.value = cleanstring(d.value);
     }
   }
 
-  if (const std::size_t comment = pos("//", line)) d.comment = line.substr(comment - 1);
+  if (marks.comment) d.comment = line.substr(marks.comment - 1);
   return d;
 }
 
@@ -99,6 +107,51 @@ void extractOne(ScanContext& ctx, DeclarationKind kind, std::string_view path,
 
 }  // namespace
 
+LineMarks markLine(std::string_view line) {
+  LineMarks marks;
+  const char* const begin = line.data();
+  std::size_t at = 0;
+  // The first of each, and the first "/" followed by "/", looked for among sixteen bytes at a
+  // time; declaration lines are short, so most take one or two steps.
+  auto note = [&](std::size_t& mark, unsigned bits) {
+    if (mark == 0 && bits != 0) mark = at + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+  };
+#if defined(__SSE2__)
+  unsigned slashBefore = 0;  // a "/" in the last byte of the previous step
+  for (; at < line.size(); at += 16) {
+    const std::size_t count = std::min<std::size_t>(16, line.size() - at);
+    __m128i v;
+    if (count == 16) {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
+    } else {
+      char chunk[16];
+      std::memcpy(chunk, begin + at, count);  // no read past the line's end
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+    }
+    const unsigned valid = count == 16 ? 0xFFFFu : (1u << count) - 1;
+    const auto bitsOf = [&](char c) {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))) & valid;
+    };
+    note(marks.equals, bitsOf('='));
+    note(marks.semicolon, bitsOf(';'));
+    note(marks.parenthesis, bitsOf('('));
+    note(marks.quote, bitsOf('"'));
+    const unsigned slashes = bitsOf('/');
+    if (marks.comment == 0) {
+      if (slashBefore && (slashes & 1u)) {
+        marks.comment = at;  // the pair began in the previous step's last byte
+      } else {
+        note(marks.comment, slashes & (slashes >> 1));
+      }
+    }
+    slashBefore = (slashes >> 15) & 1u;
+  }
+#else
+  marks = {pos("=", line), pos(";", line), pos("(", line), pos("\"", line), pos("//", line)};
+#endif
+  return marks;
+}
+
 std::string_view cleanstring(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -122,10 +175,10 @@ void extractDeclarations(ScanContext& ctx, std::string_view path, const platform
     categories[model::indexOf(kind)] = ctx.tree.categoryNode(fileNode, kind);
   const bool functions = takesFunctions(ctx, path);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (line.empty()) continue;
-    const int r = kRuleByFirstByte[static_cast<unsigned char>(line[0])];
+    // Most lines begin no declaration: their first byte tells, and an empty line's is a CR.
+    const int r = kRuleByFirstByte[static_cast<unsigned char>(lines.firstByte(i))];
     if (r < 0) continue;
+    const std::string_view line = lines[i];
     const ExtractionRule& rule = kRules[static_cast<std::size_t>(r)];
     if (!platform::startsWith(line, rule.keyword)) continue;
     if (rule.kind == DeclarationKind::Functions && !functions) continue;

@@ -2,6 +2,7 @@
 // its comment, all cut from the one line on which the declaration begins.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -39,6 +40,14 @@ struct Declaration {
   std::string_view comment;
   friend bool operator==(const Declaration&, const Declaration&) = default;
 };
+
+// Where a declaration line holds the characters it is cut at: positions counted from 1, as pos()
+// gives them (0 for none), all found in one look at the line.
+struct LineMarks {
+  std::size_t equals = 0, semicolon = 0, parenthesis = 0, quote = 0, comment = 0;  // comment: "//"
+  friend bool operator==(const LineMarks&, const LineMarks&) = default;
+};
+LineMarks markLine(std::string_view line);
 
 // The declaration of this kind that the line begins, if it begins one.
 std::optional<Declaration> cutDeclaration(model::DeclarationKind kind, std::string_view line);

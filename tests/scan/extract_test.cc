@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/disk.h"
+#include "platform/text.h"
 #include "scan/scan_fixture.h"
 
 namespace tarsel::scan {
@@ -123,6 +126,21 @@ constexpr std::string_view kScript =
     "STRING* s = \"Hello\";\r\n"
     "  function indented() {\r\n"
     "function second() {\n";
+
+TEST(MarkLine, FindsWhatTheTextSearchFinds) {
+  // Lines of every length up to several steps of the search, made of the marks themselves so
+  // that pairs of slashes fall on both sides of each step's end.
+  std::mt19937 random(5);
+  for (int round = 0; round < 5000; ++round) {
+    std::string line;
+    const std::size_t length = random() % 70;
+    while (line.size() < length) line += "=;(\"/x /"[random() % 9];
+    using platform::pos;
+    const LineMarks expected{pos("=", line), pos(";", line), pos("(", line), pos("\"", line),
+                             pos("//", line)};
+    ASSERT_EQ(markLine(line), expected) << line;
+  }
+}
 
 TEST(ExtractDeclarations, OnePassFillsEveryCategoryAndCounts) {
   Fixture f;
