@@ -105,8 +105,10 @@ int replaceFile(const std::string& target, std::string_view bytes) {
 }
 
 // Reads the file, or its first `limit` bytes when it is longer.
+// `knownSize`, when given, is the size of the regular file that was just looked at there.
 int readWhole(const std::string& diskPath, std::string& out,
-              std::size_t limit = std::numeric_limits<std::size_t>::max()) {
+              std::size_t limit = std::numeric_limits<std::size_t>::max(),
+              std::optional<std::size_t> knownSize = std::nullopt) {
   Fd fd(::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.fd < 0) return errno;
   // A whole regular file is read up to the size it had when it was opened, which spares the
@@ -114,7 +116,10 @@ int readWhole(const std::string& diskPath, std::string& out,
   // Reading a folder fails with EISDIR either way.
   bool sized = false;
   std::size_t expected = std::min(limit, std::size_t{1} << 16);
-  if (limit == std::numeric_limits<std::size_t>::max()) {
+  if (limit == std::numeric_limits<std::size_t>::max() && knownSize) {
+    sized = *knownSize > 0;
+    if (sized) expected = *knownSize;
+  } else if (limit == std::numeric_limits<std::size_t>::max()) {
     struct stat st {};
     if (::fstat(fd.fd, &st) != 0) return errno;
     if (S_ISDIR(st.st_mode)) return EISDIR;
@@ -141,13 +146,20 @@ int readWhole(const std::string& diskPath, std::string& out,
 }
 
 // Stats the path as written, and only when that names nothing, as matched by case (resolve).
-bool statPath(RealDisk& disk, std::string_view path, struct stat& st) {
+// `found`, when given, receives the disk path that answered.
+bool statPath(RealDisk& disk, std::string_view path, struct stat& st,
+              std::string* found = nullptr) {
   if (path.empty()) return false;
-  const std::string written = toDiskPath(path);
-  if (::stat(written.c_str(), &st) == 0) return true;
+  std::string written = toDiskPath(path);
+  if (::stat(written.c_str(), &st) == 0) {
+    if (found) *found = std::move(written);
+    return true;
+  }
   if (errno != ENOENT && errno != ENOTDIR) return false;
-  const std::string resolved = disk.resolve(path);
-  return resolved != written && ::stat(resolved.c_str(), &st) == 0;
+  std::string resolved = disk.resolve(path);
+  if (resolved == written || ::stat(resolved.c_str(), &st) != 0) return false;
+  if (found) *found = std::move(resolved);
+  return true;
 }
 
 }  // namespace
@@ -257,7 +269,11 @@ std::string RealDisk::readStart(std::string_view path, std::size_t limit) {
   std::string bytes;
   if (path.empty()) throw FileError("Cannot read file", std::string(path), reasonOf(ENOENT));
   // The path as written is tried first: resolving it costs a look at the disk of its own.
-  int err = readWhole(toDiskPath(path), bytes, limit);
+  std::string written = toDiskPath(path);
+  std::optional<std::size_t> knownSize;
+  if (written == justStatted_.diskPath) knownSize = justStatted_.size;
+  justStatted_ = {};
+  int err = readWhole(written, bytes, limit, knownSize);
   if (err == ENOENT || err == ENOTDIR) err = readWhole(resolve(path), bytes, limit);
   if (err) throw FileError("Cannot read file", std::string(path), reasonOf(err));
   return bytes;
@@ -272,7 +288,10 @@ void RealDisk::writePieces(std::string_view path, std::span<const std::string_vi
 
 std::optional<std::string> RealDisk::fileIdentity(std::string_view path) {
   struct stat st {};
-  if (!statPath(*this, path, st) || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string found;
+  if (!statPath(*this, path, st, &found) || !S_ISREG(st.st_mode)) return std::nullopt;
+  // Include discovery reads the file next: its size is known now.
+  justStatted_ = {std::move(found), static_cast<std::size_t>(st.st_size)};
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 

@@ -106,6 +106,12 @@ class RealDisk : public Disk {
   void forget(std::string_view diskPath);
 
   std::unordered_map<std::string, Listing> listings_;
+  // The regular file that fileIdentity() looked at last, and its size: read next, it is read
+  // without looking at it again.
+  struct {
+    std::string diskPath;
+    std::size_t size = 0;
+  } justStatted_;
   // The folder that files were last written into, as written and as found.
   struct {
     std::string written, resolved;

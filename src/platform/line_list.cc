@@ -22,22 +22,26 @@ inline unsigned breakMask16(const char* p) {
   return static_cast<unsigned>(_mm_movemask_epi8(hits));
 }
 
-// The masks of CR, LF and NUL bytes among the 64 bytes at p.
+// The masks of CR and LF bytes among the 64 bytes at p, and whether a NUL is among them.
 struct BlockMasks {
-  std::uint64_t cr = 0, lf = 0, nul = 0;
+  std::uint64_t cr = 0, lf = 0;
+  bool nul = false;
 };
 inline BlockMasks blockMasks(const char* p) {
   BlockMasks m;
+  __m128i lowest = _mm_set1_epi8(-1);
   for (int i = 0; i < 4; ++i) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    const auto bits = [&](__m128i c) {
-      return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))}
+    const auto bits = [&](char c) {
+      return std::uint64_t{static_cast<std::uint16_t>(
+                 _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))))}
              << (16 * i);
     };
-    m.cr |= bits(_mm_set1_epi8('\r'));
-    m.lf |= bits(_mm_set1_epi8('\n'));
-    m.nul |= bits(_mm_setzero_si128());
+    m.cr |= bits('\r');
+    m.lf |= bits('\n');
+    lowest = _mm_min_epu8(lowest, v);  // a NUL makes the lowest byte zero
   }
+  m.nul = _mm_movemask_epi8(_mm_cmpeq_epi8(lowest, _mm_setzero_si128())) != 0;
   return m;
 }
 #endif
@@ -88,7 +92,7 @@ bool findCrLfLines(std::string_view bytes, std::vector<std::size_t>& starts) {
   std::uint64_t carry = 0;
   for (; bytes.size() - at >= 64; at += 64) {
     const BlockMasks m = blockMasks(begin + at);
-    if (m.nul != 0 || m.lf != ((m.cr << 1) | carry)) return false;
+    if (m.nul || m.lf != ((m.cr << 1) | carry)) return false;
     carry = m.cr >> 63;
     for (std::uint64_t lf = m.lf; lf != 0; lf &= lf - 1)
       starts.push_back(at + static_cast<std::size_t>(std::countr_zero(lf)) + 1);
