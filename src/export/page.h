@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,11 +15,20 @@ class Page {
   // Adds one line made of the parts joined; texts are inserted unchanged.
   template <typename... Parts>
   void add(const Parts&... parts) {
-    (bytes_.append(std::string_view(parts)), ...);
-    bytes_.append("\r\n");
+    const std::string_view views[] = {std::string_view(parts)..., std::string_view("\r\n")};
+    std::size_t total = 0;
+    for (std::string_view view : views) total += view.size();
+    char* out = grow(total);
+    for (std::string_view view : views) {
+      if (view.empty()) continue;  // an empty text may have no bytes to point at
+      std::memcpy(out, view.data(), view.size());
+      out += view.size();
+    }
   }
   // Adds lines that are already joined, each followed by CR LF.
-  void addLines(std::string_view joined) { bytes_.append(joined); }
+  void addLines(std::string_view joined) {
+    if (!joined.empty()) std::memcpy(grow(joined.size()), joined.data(), joined.size());
+  }
   // The same for lines that every page of an export shares: they are not copied but written from
   // where they lie, which must outlive the page. A page holds one such block at most.
   void addSharedLines(std::string_view joined);
@@ -29,8 +40,21 @@ class Page {
   std::string bytes() const;
 
  private:
-  std::string bytes_;
-  std::size_t sharedAt_ = std::string::npos;  // where in bytes_ the shared block stands
+  // Room for `count` more bytes at the end; returns where they go. A page is built from many
+  // short pieces, so the bytes live in a buffer that is not cleared before it is written.
+  char* grow(std::size_t count) {
+    if (capacity_ - size_ < count) reserve(size_ + count);
+    char* at = buffer_.get() + size_;
+    size_ += count;
+    return at;
+  }
+  void reserve(std::size_t needed);
+  std::string_view own() const { return {buffer_.get(), size_}; }
+
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  std::size_t sharedAt_ = std::string::npos;  // where among the bytes the shared block stands
   std::string_view shared_;
 };
 

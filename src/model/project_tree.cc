@@ -27,14 +27,8 @@ void ProjectTree::clear() {
   lastNode_ = ProjectNode();
 }
 
-const ProjectTree::Node& ProjectTree::at(ProjectNode node) const {
-  if (!node.valid() || node.id() >= nodeCount_)
-    throw std::logic_error("ProjectTree: no node " + std::to_string(node.id()));
-  return slot(node.id());
-}
-
-ProjectTree::Node& ProjectTree::at(ProjectNode node) {
-  return const_cast<Node&>(static_cast<const ProjectTree&>(*this).at(node));
+void ProjectTree::throwNoNode(ProjectNode node) {
+  throw std::logic_error("ProjectTree: no node " + std::to_string(node.id()));
 }
 
 std::uint64_t ProjectTree::store(std::string_view text) {

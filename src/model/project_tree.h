@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/declaration_kind.h"
@@ -89,8 +90,13 @@ class ProjectTree {
   static constexpr int kTextOffsetBits = 21;  // a place in the store: block, then offset
   static_assert(platform::kLargeBlockSize == std::size_t{1} << kTextOffsetBits);
 
-  const Node& at(ProjectNode node) const;
-  Node& at(ProjectNode node);
+  // The node behind a handle; a handle this tree did not give out is a logic_error.
+  const Node& at(ProjectNode node) const {
+    if (!node.valid() || node.id() >= nodeCount_) throwNoNode(node);
+    return slot(node.id());
+  }
+  Node& at(ProjectNode node) { return const_cast<Node&>(std::as_const(*this).at(node)); }
+  [[noreturn]] static void throwNoNode(ProjectNode node);
   std::string_view textOf(const Node& n) const {
     if (n.textSize == 0) return {};
     const platform::LargeBlock& block = textBlocks_[n.textStart >> kTextOffsetBits];

@@ -1,6 +1,8 @@
 // Whole pages, byte for byte, for the worked examples of the index, UML and file pages.
 #include <gtest/gtest.h>
 
+#include "export/page.h"
+
 #include "export/export_fixture.h"
 
 namespace tarsel::site {
@@ -36,6 +38,25 @@ struct Demo : ExportFixture {
     scan("game/demo.c");
   }
 };
+
+TEST(Page, KeepsTheSharedBlockInPlaceWithoutCopyingIt) {
+  const std::string shared = "<nav>\r\n";
+  Page page;
+  page.add("<a>", std::string_view(), "", "b");
+  page.addSharedLines(shared);
+  page.add("c");
+  page.addSharedLines("<second>\r\n");  // a second block is copied in
+  page.add(std::string(5000, 'x'));        // more than the first buffer holds
+  const auto pieces = page.pieces();
+  EXPECT_EQ(pieces[0], "<a>b\r\n");
+  EXPECT_EQ(pieces[1].data(), shared.data());
+  EXPECT_EQ(pieces[2], "c\r\n<second>\r\n" + std::string(5000, 'x') + "\r\n");
+  EXPECT_EQ(page.bytes(), std::string(pieces[0]) + shared + std::string(pieces[2]));
+  page.clear();
+  page.add("again");
+  EXPECT_EQ(page.bytes(), "again\r\n");
+  EXPECT_TRUE(page.pieces()[1].empty());
+}
 
 TEST(Pages, IndexPageOfTheWorkedExample) {
   Demo f;
