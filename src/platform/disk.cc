@@ -18,9 +18,13 @@ namespace tarsel::platform {
 
 namespace {
 
-std::string reasonOf(int err) { return std::strerror(err); }
+std::string reasonOf(int err) {
+  return std::strerror(err);
+}
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char lowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 std::string lowerAscii(std::string_view text) {
   std::string lower(text);
@@ -48,8 +52,8 @@ struct Fd {
 // written from where it lies instead of being copied into each file's bytes first.
 bool writeAll(int fd, std::span<const std::string_view> pieces) {
   constexpr std::size_t kBatch = 64;
-  std::size_t next = 0;   // the first piece not wholly written
-  std::size_t done = 0;   // bytes of it already written
+  std::size_t next = 0;  // the first piece not wholly written
+  std::size_t done = 0;  // bytes of it already written
   while (next < pieces.size()) {
     iovec io[kBatch];
     int count = 0;
@@ -80,8 +84,20 @@ bool writeAll(int fd, std::span<const std::string_view> pieces) {
   return true;
 }
 
-// Writes the pieces to a new file beside `target` and renames it over `target`. Returns 0 or errno.
+// Writes the pieces as `target`. Returns 0 or errno. A file already there is replaced only once
+// the new bytes are whole: they are written beside it and renamed over it. A new file is written
+// in place, which spares the rename, and removed again when the write fails.
 int replaceFile(const std::string& target, std::span<const std::string_view> pieces) {
+  const int created = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (created >= 0) {
+    int err = 0;
+    if (!writeAll(created, pieces)) err = errno;
+    if (::close(created) != 0 && err == 0) err = errno;
+    if (err != 0) ::unlink(target.c_str());
+    return err;
+  }
+  if (errno != EEXIST) return errno;
+
   static unsigned counter = 0;
   static const std::string process = std::to_string(::getpid());
   std::string temp;
@@ -299,7 +315,8 @@ bool RealDisk::copyFile(std::string_view from, std::string_view to) {
   if (from.empty() || to.empty()) return false;
   const std::string source = resolve(from);
   const std::string target = resolveForWriting(to);
-  struct stat src {}, dst {};
+  struct stat src {
+  }, dst{};
   if (::stat(source.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) return false;
   if (::stat(target.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
     return false;  // onto itself: the file stays whole

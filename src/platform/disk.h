@@ -42,8 +42,8 @@ class Disk {
   // The whole file; throws FileError.
   std::string readFile(std::string_view path) { return readStart(path, kWholeFile); }
   // Replaces the file at once with the pieces, one after another: they are written beside it and
-  // then renamed over it, so an error never leaves a cut-off file in place of the old one. Throws
-  // FileError.
+  // then renamed over it, so an error never leaves a cut-off file in place of the old one; a new
+  // file that cannot be written whole is removed again. Throws FileError.
   virtual void writePieces(std::string_view path, std::span<const std::string_view> pieces) = 0;
   void writeFile(std::string_view path, std::string_view bytes) {
     writePieces(path, std::span<const std::string_view>(&bytes, 1));

@@ -33,8 +33,8 @@ inline BlockMasks blockMasks(const char* p) {
   for (int i = 0; i < 4; ++i) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
     const auto bits = [&](char c) {
-      return std::uint64_t{static_cast<std::uint16_t>(
-                 _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))))}
+      return std::uint64_t{
+                 static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))))}
              << (16 * i);
     };
     m.cr |= bits('\r');

@@ -158,7 +158,9 @@ std::string_view cleanstring(std::string_view text) {
   return text;
 }
 
-const ExtractionRule& ruleFor(DeclarationKind kind) { return kRules[model::indexOf(kind)]; }
+const ExtractionRule& ruleFor(DeclarationKind kind) {
+  return kRules[model::indexOf(kind)];
+}
 
 std::optional<Declaration> cutDeclaration(DeclarationKind kind, std::string_view line) {
   const ExtractionRule& rule = ruleFor(kind);

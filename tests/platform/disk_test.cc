@@ -1,6 +1,9 @@
 #include "platform/disk.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +127,29 @@ TEST(RealDisk, AFailedWriteLeavesTheOldFileWhole) {
   RealDisk disk;
   EXPECT_THROW(disk.writeFile(t / "site/index.html", "new page"), FileError);
   EXPECT_EQ(readFile(t / "site/index.html"), "old page");
+}
+
+TEST(RealDisk, AWriteCutShortLeavesNoCutOffFile) {
+  // A file size limit makes writes fail part way, as a full disk would.
+  TempFolder t;
+  t.write("site/old.html", "old page");
+  const std::string big(64 * 1024, 'p');
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 16 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  RealDisk disk;
+  EXPECT_THROW(disk.writeFile(t / "site/old.html", big), FileError);
+  EXPECT_THROW(disk.writeFile(t / "site/new.html", big), FileError);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(readFile(t / "site/old.html"), "old page");
+  EXPECT_FALSE(tarsel::testing::exists(t / "site/new.html"));
+  // Nothing else is left behind in the folder either.
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(t / "site")) ++entries;
+  EXPECT_EQ(entries, 1u);
 }
 
 TEST(RealDisk, WritingOverAFolderFails) {
