@@ -130,6 +130,17 @@ for size in "${sizes[@]}"; do
   rm -rf "$copy"
 done
 
+# Growth: L and XL measured one right after the other, so that a change in the machine's load
+# between the measurements above does not pass for growth.
+echo "Measuring growth ..." >&2
+csv="$results/growth.csv"
+time_commands "$csv" "$runs" \
+  --prepare true -n scan-L "$tarseldoc scan $work/L/main.c" \
+  --prepare true -n scan-XL "$tarseldoc scan $work/XL/main.c" \
+  --prepare "rm -rf $work/site-L" -n export-L "$tarseldoc export $work/L/main.c -o $work/site-L" \
+  --prepare "rm -rf $work/site-XL" -n export-XL "$tarseldoc export $work/XL/main.c -o $work/site-XL"
+for name in scan-L scan-XL export-L export-XL; do t[growth.$name]=$(median "$csv" $name); done
+
 # Doxygen: all of S; L in full only when asked, else an eighth of L's shape (250 files of 1,000
 # lines) times eight, which is kind to doxygen if its time grows faster than its input.
 doxygen_time() {
@@ -189,12 +200,13 @@ check "export L / cp -r of its output" "$(ratio "${t[L.export]}" "${t[L.cp]}")" 
 check "doxygen L / export L" "$(ratio "${t[L.doxygen]}" "${t[L.export]}")" ">=" 50
 check "peak memory of export L (MB) vs input + 64 MB" \
   "$((mem[L.export] / 1024))" "<=" "$((input[L] / 1048576 + 64))"
-check "scan XL / scan L (twice the files)" "$(ratio "${t[XL.scan]}" "${t[L.scan]}")" "<=" 2.3
+check "scan XL / scan L (twice the files, measured together)" \
+  "$(ratio "${t[growth.scan-XL]}" "${t[growth.scan-L]}")" "<=" 2.3
 # The export writes a navigation block on every page, so its bytes grow faster than the files;
 # its time may grow as fast as its bytes, and no faster.
-grow_t=$(ratio "${t[XL.export]}" "${t[L.export]}")
+grow_t=$(ratio "${t[growth.export-XL]}" "${t[growth.export-L]}")
 grow_b=$(ratio "${written[XL]}" "${written[L]}")
-check "export XL / export L, against written bytes XL / L = $grow_b" "$grow_t" "<=" \
+check "export XL / export L (together), against written XL / L = $grow_b" "$grow_t" "<=" \
   "$(awk -v b="$grow_b" 'BEGIN {printf "%.2f", b * 1.15}')"
 rm -rf "$work"/site-* "$work"/copy-* "$work"/dox-*
 exit "$missed"
