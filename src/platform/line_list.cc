@@ -1,8 +1,11 @@
 #include "platform/line_list.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/wide_scan.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,28 +25,6 @@ inline unsigned breakMask16(const char* p) {
   return static_cast<unsigned>(_mm_movemask_epi8(hits));
 }
 
-// The masks of CR and LF bytes among the 64 bytes at p, and whether a NUL is among them.
-struct BlockMasks {
-  std::uint64_t cr = 0, lf = 0;
-  bool nul = false;
-};
-inline BlockMasks blockMasks(const char* p) {
-  BlockMasks m;
-  __m128i lowest = _mm_set1_epi8(-1);
-  for (int i = 0; i < 4; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    const auto bits = [&](char c) {
-      return std::uint64_t{
-                 static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))))}
-             << (16 * i);
-    };
-    m.cr |= bits('\r');
-    m.lf |= bits('\n');
-    lowest = _mm_min_epu8(lowest, v);  // a NUL makes the lowest byte zero
-  }
-  m.nul = _mm_movemask_epi8(_mm_cmpeq_epi8(lowest, _mm_setzero_si128())) != 0;
-  return m;
-}
 #endif
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
@@ -86,23 +67,27 @@ bool findCrLfLines(std::string_view bytes, std::vector<std::size_t>& starts) {
   starts.push_back(0);
   const char* const begin = bytes.data();
   std::size_t at = 0;
-#if defined(__SSE2__)
   // Sixty-four bytes at a time: every LF must follow a CR and every CR precede an LF, so the LF
   // mask is the CR mask moved one place (carrying a CR at the end of a block into the next).
   std::uint64_t carry = 0;
-  for (; bytes.size() - at >= 64; at += 64) {
-    const BlockMasks m = blockMasks(begin + at);
-    if (m.nul || m.lf != ((m.cr << 1) | carry)) return false;
-    carry = m.cr >> 63;
-    for (std::uint64_t lf = m.lf; lf != 0; lf &= lf - 1)
-      starts.push_back(at + static_cast<std::size_t>(std::countr_zero(lf)) + 1);
+  constexpr std::size_t kBatch = 64;  // blocks whose masks are taken in one call
+  wide::BlockMasks masks[kBatch];
+  while (bytes.size() - at >= 64) {
+    const std::size_t count = std::min(kBatch, (bytes.size() - at) / 64);
+    wide::blockMasks(begin + at, count, masks);
+    for (std::size_t b = 0; b < count; ++b, at += 64) {
+      const wide::BlockMasks& m = masks[b];
+      if (m.nul || m.lf != ((m.cr << 1) | carry)) return false;
+      carry = m.cr >> 63;
+      for (std::uint64_t lf = m.lf; lf != 0; lf &= lf - 1)
+        starts.push_back(at + static_cast<std::size_t>(std::countr_zero(lf)) + 1);
+    }
   }
   if (carry != 0) {
     if (begin[at] != '\n') return false;
     starts.push_back(at + 1);
     ++at;
   }
-#endif
   for (; at < bytes.size(); ++at) {
     const char c = begin[at];
     if (c == '\0' || c == '\n') return false;

@@ -3,9 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/wide_scan.h"
 
 namespace tarsel::platform {
 
@@ -20,25 +18,17 @@ std::size_t findText(std::string_view text, std::string_view needle, std::size_t
     return text.find(needle, from);
   const char* const begin = text.data();
   const char* p = begin + from;
-#if defined(__SSE2__)
-  // Sixteen places at a time, each tested for the needle's first two bytes; the rest of the
-  // needle is compared only where both match. The last place tested lies a needle's length
-  // before the end, so the second load stays inside the text.
+  // A whole step of places at a time, each tested for the needle's first two bytes; the rest of
+  // the needle is compared only where both match. The last place tested lies a needle's length
+  // before the end, so the search reads nothing past the text.
   const char* const last = begin + text.size() - needle.size();
-  const __m128i first = _mm_set1_epi8(needle[0]);
-  const __m128i second = _mm_set1_epi8(needle[1]);
-  for (; last - p >= 16; p += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, first)) &
-                                            _mm_movemask_epi8(_mm_cmpeq_epi8(next, second)));
-    for (; candidates != 0; candidates &= candidates - 1) {
-      const char* at = p + std::countr_zero(candidates);
-      if (std::memcmp(at + 2, needle.data() + 2, needle.size() - 2) == 0)
-        return static_cast<std::size_t>(at - begin);
-    }
+  for (;;) {
+    p = wide::findPair(p, last, needle[0], needle[1]);
+    if (p >= last || p[0] != needle[0] || p[1] != needle[1]) break;  // the rest: below
+    if (std::memcmp(p + 2, needle.data() + 2, needle.size() - 2) == 0)
+      return static_cast<std::size_t>(p - begin);
+    ++p;
   }
-#endif
   return text.find(needle, static_cast<std::size_t>(p - begin));
 }
 
