@@ -131,10 +131,11 @@ for size in "${sizes[@]}"; do
 done
 
 # Growth: L and XL measured one right after the other, so that a change in the machine's load
-# between the measurements above does not pass for growth.
+# between the measurements above does not pass for growth, and three times as often, because a
+# ratio of two medians moves twice as much as one.
 echo "Measuring growth ..." >&2
 csv="$results/growth.csv"
-time_commands "$csv" "$runs" \
+time_commands "$csv" "$((runs * 3))" \
   --prepare true -n scan-L "$tarseldoc scan $work/L/main.c" \
   --prepare true -n scan-XL "$tarseldoc scan $work/XL/main.c" \
   --prepare "rm -rf $work/site-L" -n export-L "$tarseldoc export $work/L/main.c -o $work/site-L" \
