@@ -1,6 +1,5 @@
 #include "cli/scan_command.h"
 
-#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <sstream>

@@ -1,6 +1,5 @@
 #include "platform/text.h"
 
-#include <bit>
 #include <cstring>
 
 #include "platform/wide_scan.h"
