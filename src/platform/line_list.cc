@@ -7,25 +7,9 @@
 
 #include "platform/wide_scan.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tarsel::platform {
 
 namespace {
-
-#if defined(__SSE2__)
-// A mask with bit i set where p[i] is NUL, CR or LF, for the 16 bytes at p.
-inline unsigned breakMask16(const char* p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i hits = _mm_or_si128(
-      _mm_cmpeq_epi8(v, _mm_setzero_si128()),
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
-
-#endif
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -38,12 +22,7 @@ constexpr std::uint64_t zeroBytes(std::uint64_t x) {
 // The first NUL, CR or LF at or after `p`, or `end`. Lines are short and their ends many, so the
 // bytes are tested many at a time rather than searched for one character at a time.
 const char* nextBreakOrNul(const char* p, const char* end) {
-#if defined(__SSE2__)
-  while (end - p >= 16) {
-    if (const unsigned found = breakMask16(p)) return p + std::countr_zero(found);
-    p += 16;
-  }
-#endif
+  p = wide::findBreak(p, end);  // a break, or the few bytes left for the word-wide test below
   if constexpr (std::endian::native == std::endian::little) {
     while (end - p >= 8) {
       std::uint64_t x;

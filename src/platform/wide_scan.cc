@@ -31,6 +31,11 @@ const char* findPairBytes(const char* p, const char* last, char a, char b) {
   return p;
 }
 
+const char* findBreakBytes(const char* p, const char* end) {
+  while (p < end && *p != '\0' && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
 #if defined(TARSEL_WIDE_X86)
 // The 16-byte masks of c among the 16 bytes of v.
 inline std::uint64_t mask16(__m128i v, char c) {
@@ -61,6 +66,18 @@ const char* findPairSse2(const char* p, const char* last, char a, char b) {
     const auto both = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, first)) &
                                             _mm_movemask_epi8(_mm_cmpeq_epi8(next, second)));
     if (both != 0) return p + std::countr_zero(both);
+  }
+  return p;
+}
+
+const char* findBreakSse2(const char* p, const char* end) {
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+      return p + std::countr_zero(found);
   }
   return p;
 }
@@ -130,6 +147,14 @@ const char* findPair(const char* p, const char* last, char a, char b, Unit unit)
   if (unit == Unit::Sse2) return findPairSse2(p, last, a, b);
 #endif
   return findPairBytes(p, last, a, b);
+}
+
+const char* findBreak(const char* p, const char* end, Unit unit) {
+#if defined(TARSEL_WIDE_X86)
+  if (unit != Unit::Bytes) return findBreakSse2(p, end);
+#endif
+  (void)unit;
+  return findBreakBytes(p, end);
 }
 
 }  // namespace tarsel::platform::wide

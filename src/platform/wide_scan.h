@@ -27,4 +27,9 @@ void blockMasks(const char* p, std::size_t count, BlockMasks* out, Unit unit = b
 // readable.
 const char* findPair(const char* p, const char* last, char a, char b, Unit unit = bestUnit());
 
+// From p on, the first NUL, CR or LF before `end`, looked for 16 bytes at a time (lines are
+// short, so a wider step does not pay): such a place, or the first place from which less than a
+// step remains before `end` (the caller looks at those itself).
+const char* findBreak(const char* p, const char* end, Unit unit = bestUnit());
+
 }  // namespace tarsel::platform::wide

@@ -60,5 +60,24 @@ TEST(WideScan, EveryUnitFindsTheFirstPairOrLeavesTheRestToTheCaller) {
   }
 }
 
+TEST(WideScan, EveryUnitFindsTheFirstBreakOrLeavesTheRestToTheCaller) {
+  std::mt19937 random(6);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(random() % 80, 'a');
+    for (char& c : text) c = random() % 12 ? 'a' : "\r\n\0"[random() % 3];
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (Unit unit : unitsHere()) {
+      const char* found = findBreak(begin, end, unit);
+      ASSERT_LE(found, end);
+      for (const char* q = begin; q < found; ++q)
+        ASSERT_TRUE(*q != '\r' && *q != '\n' && *q != '\0') << static_cast<int>(unit);
+      const bool isBreak = found < end && (*found == '\r' || *found == '\n' || *found == '\0');
+      const std::ptrdiff_t step = unit == Unit::Bytes ? 1 : 16;
+      ASSERT_TRUE(isBreak || end - found < step) << static_cast<int>(unit);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarsel::platform::wide
