@@ -87,7 +87,11 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
     frame.at = directive->resume;
     std::string fullPath(platform::folderPart(frame.path));
     fullPath += directive->name;
-    if (fileinlist(ctx.state, fullPath)) continue;
+    using Include = ScanObserver::Include;
+    if (fileinlist(ctx.state, fullPath)) {
+      if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::AlreadyMet);
+      continue;
+    }
     ctx.state.knownFiles.append(fullPath);
     if (const std::optional<std::string> identity = ctx.disk.fileIdentity(fullPath)) {
       int& reads = readsOfFile[*identity];
@@ -96,14 +100,17 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
           ctx.prompts.inform(fullPath + " is not read again: the same file has already been read " +
                              std::to_string(kMaxReadsOfOneFile) +
                              " times under other names. Check its #include directives for a loop.");
+        if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::NotReadAgain);
         continue;
       }
       ++reads;
+      if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::Read);
       platform::LineList childLines = ctx.disk.readLines(fullPath);
       raise(ctx.state.statistics.lines, static_cast<std::int64_t>(childLines.size()));
       frame.childPending = true;
       stack.push_back(Frame{std::move(fullPath), std::move(childLines), 0, false});
     } else {
+      if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::NotFound);
       ctx.prompts.inform(fullPath + " was not found! The file will be added anyway!");
       placeIncludedFile(ctx, fullPath, nullptr);
     }

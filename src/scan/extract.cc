@@ -176,6 +176,7 @@ void extractDeclarations(ScanContext& ctx, std::string_view path, const platform
   for (DeclarationKind kind : model::kAllDeclarationKinds)
     categories[model::indexOf(kind)] = ctx.tree.categoryNode(fileNode, kind);
   const bool functions = takesFunctions(ctx, path);
+  if (ctx.observer) ctx.observer->fileStarted(path, fileNode);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // Most lines begin no declaration: their first byte tells, and an empty line's is a CR.
     const int r = kRuleByFirstByte[static_cast<unsigned char>(lines.firstByte(i))];
@@ -184,7 +185,9 @@ void extractDeclarations(ScanContext& ctx, std::string_view path, const platform
     const ExtractionRule& rule = kRules[static_cast<std::size_t>(r)];
     if (!platform::startsWith(line, rule.keyword)) continue;
     if (rule.kind == DeclarationKind::Functions && !functions) continue;
-    add(ctx, rule, categories[static_cast<std::size_t>(r)], cut(rule, line));
+    const Declaration d = cut(rule, line);
+    add(ctx, rule, categories[static_cast<std::size_t>(r)], d);
+    if (ctx.observer) ctx.observer->declarationFound(rule.kind, i, d);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
+#include "scan/scan_observer.h"
 #include "scan/scan_state.h"
 #include "scan/user_prompts.h"
 
@@ -15,6 +16,7 @@ struct ScanContext {
   model::DocumentationSettings& settings;  // the scan writes projectName alone
   UserPrompts& prompts;
   platform::Disk& disk;
+  ScanObserver* observer = nullptr;  // told of files, declarations and directives when set
 };
 
 }  // namespace tarsel::scan

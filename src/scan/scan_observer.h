@@ -1,0 +1,51 @@
+// What a scan can tell a listener besides the tree: every file it takes declarations from, each
+// declaration with its line, and every #include directive with what became of it. Coverage and
+// the include graph are built from these during the one pass of the scan; the tree and the
+// counts never depend on whether anyone listens.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "model/declaration_kind.h"
+#include "model/project_tree.h"
+
+namespace tarsel::scan {
+
+struct Declaration;
+
+class ScanObserver {
+ public:
+  virtual ~ScanObserver() = default;
+
+  // A file whose declarations come next: the main file, the .wdl file, or an included ".c" or
+  // ".h" file that was read. `path` is spelled as the scan built it; `fileNode` is its tree node.
+  virtual void fileStarted(std::string_view path, model::ProjectNode fileNode) {
+    (void)path;
+    (void)fileNode;
+  }
+  // A declaration of the file last started; `line` counts from 0.
+  virtual void declarationFound(model::DeclarationKind kind, std::size_t line,
+                                const Declaration& declaration) {
+    (void)kind;
+    (void)line;
+    (void)declaration;
+  }
+
+  // What became of one #include directive.
+  enum class Include {
+    Read,          // the named file was met for the first time under this path, and read
+    AlreadyMet,    // this path was met before in the scan: nothing more was done
+    NotFound,      // no file answers to the path; a node is added all the same
+    NotReadAgain,  // the file was read too often under other names already
+  };
+  // A directive of the file at `includer` that names `included` (the includer's folder followed
+  // by the name as written). Called in the order discovery meets the directives.
+  virtual void includeMet(std::string_view includer, std::string_view included, Include what) {
+    (void)includer;
+    (void)included;
+    (void)what;
+  }
+};
+
+}  // namespace tarsel::scan
