@@ -197,6 +197,27 @@ class ProjectMenuTest : public QObject {
     QVERIFY(!f.window.hasUnsavedChanges());
   }
 
+  void anEditedTextIsStoredAsShownTheRestAsTheFileHadIt() {
+    ProjectWindow f;
+    f.put("about.txt", "Caf\xE9 on the moon\r\nSecond\r\n");  // Windows-1252
+    f.put("team.txt", "Ann\n");
+    f.open("tarseldoc.toml",
+           "main = \"starfall.c\"\noutput = \"site\"\n[scan]\nwdl = false\n[site]\n"
+           "description_file = \"about.txt\"\nteam_file = \"team.txt\"\n");
+    f.control<QPlainTextEdit>("Memo1")->appendPlainText(QStringLiteral("Third"));
+    f.trigger("actionSaveProject");
+    QCOMPARE(f.dialogs.errors, QStringList{});
+    const auto saved = savedSettings(f.folder.path("tarseldoc.toml"));
+    QCOMPARE(saved.description.file, std::optional<std::string>());
+    QCOMPARE(saved.description.lines,
+             (std::vector<std::string>{"Caf\xC3\xA9 on the moon", "Second", "Third"}));
+    QCOMPARE(saved.team.file, std::optional<std::string>("team.txt"));
+    QCOMPARE(saved.output, std::optional<std::string>("site"));
+    QVERIFY(!saved.wdl);
+    QCOMPARE(saved.main, std::string("starfall.c"));
+    QCOMPARE(f.folder.read("about.txt"), std::string("Caf\xE9 on the moon\r\nSecond\r\n"));
+  }
+
   void saveWithoutEditsKeepsTheBytes_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("every key") << QByteArray(kEveryKey);
