@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "coverage/coverage_fixture.h"
+#include "export/export_site.h"
+#include "platform/line_list.h"
+#include "platform/text.h"
 
 namespace tarsel::coverage {
 namespace {
@@ -59,6 +62,32 @@ const Row kRows[] = {
      DeclarationKind::Variables, 4, false},
 };
 
+// Whether the exported page of main.c shows a comment that says something for the declaration
+// whose heading is the last one on the page.
+bool pageShowsComment(CoverageFixture& f) {
+  f.write("templates/doc.css", "");
+  f.folder.makeFolder("templates/img");
+  f.folder.makeFolder("site");
+  tarsel::site::ExportContext ctx{f.tree,    f.settings, f.state.searchFolders,
+                                  f.prompts, f.disk,     f.folder / "templates/"};
+  EXPECT_EQ(tarsel::site::exportInto(ctx, f.folder / "site"),
+            tarsel::site::ExportOutcome::Completed);
+  const platform::LineList lines = f.disk.readLines(f.folder / "site/main.c.html");
+  std::size_t at = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (platform::startsWith(lines[i], "<h3>")) at = i;
+  bool shown = false;
+  for (std::size_t i = at + 1; i < lines.size() && lines[i] != "<br>"; ++i) {
+    std::string_view line = lines[i];
+    if (!platform::startsWith(line, "<p>") || platform::startsWith(line, "<p>Initial value: ") ||
+        platform::startsWith(line, "<p>Image file: "))
+      continue;
+    line = line.substr(3, line.size() - 7);  // between <p> and </p>
+    shown = shown || line.find_first_not_of(" \t") != std::string_view::npos;
+  }
+  return shown;
+}
+
 TEST(Documented, DeclarationLines) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
@@ -78,6 +107,8 @@ TEST(Documented, DeclarationLines) {
     EXPECT_EQ(r.files[0].undocumented, expected);
     // The tree form of the rule, which the window uses, says the same of the scanned node.
     EXPECT_EQ(isDocumented(f.tree, row.kind, last), row.documented);
+    // And the page agrees.
+    EXPECT_EQ(pageShowsComment(f), row.documented);
   }
 }
 
