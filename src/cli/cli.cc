@@ -23,10 +23,8 @@ struct Command {
   CommandFunction run;
 };
 constexpr Command kCommands[] = {
-    {"scan", runScan},
-    {"export", runExport},
-    {"init", runInit},
-    {"config", runConfig},
+    {"scan", runScan},     {"export", runExport},     {"init", runInit},
+    {"config", runConfig}, {"coverage", runCoverage},
 };
 
 }  // namespace
@@ -37,6 +35,7 @@ std::string usageText() {
          "       tarseldoc export MAIN | --config FILE [-o DIR] [options]\n"
          "       tarseldoc init MAIN [--config FILE] [--force]\n"
          "       tarseldoc config show [MAIN | --config FILE] [options]\n"
+         "       tarseldoc coverage [MAIN | --config FILE] [options]\n"
          "       tarseldoc --help | --version\n"
          "\n"
          "Documents a Tarsel project: follows the #include directives from the main script MAIN,\n"
@@ -80,8 +79,15 @@ std::string usageText() {
          "  --no-show-bitmaps             do not (the default)\n"
          "  --templates DIR               take doc.css and img from DIR\n"
          "\n"
+         "Coverage options (coverage takes the scan options too):\n"
+         "  --kinds LIST                  count only these kinds, e.g. functions,actions\n"
+         "  --fail-under PCT              exit with 3 when less than PCT % (0 to 100) is\n"
+         "                                documented\n"
+         "  --format text|json            the report as text (the default) or as JSON\n"
+         "  --badge FILE.svg              write a badge with the percentage\n"
+         "\n"
          "Exit status: 0 on success, 1 when a file is missing or cannot be read or written,\n"
-         "2 for a bad command line or project file.\n";
+         "2 for a bad command line or project file, 3 when coverage is below --fail-under.\n";
 }
 
 void printUsageError(std::ostream& err, std::string_view problem) {

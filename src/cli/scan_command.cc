@@ -11,10 +11,10 @@
 namespace tarsel::cli {
 
 int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& state,
-                   model::DocumentationSettings& settings, std::ostream& err,
-                   platform::Disk& disk) {
+                   model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk,
+                   scan::ScanObserver* observer) {
   StreamPrompts prompts(err, takeWdl);
-  scan::ScanContext ctx{tree, state, settings, prompts, disk};
+  scan::ScanContext ctx{tree, state, settings, prompts, disk, observer};
   try {
     if (scan::scanProject(ctx) == scan::ScanOutcome::Refused) {
       // The window's message names no file; on the command line say which and why.

@@ -14,6 +14,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "coverage/coverage_collector.h"
+#include "coverage/coverage_report.h"
 #include "export/export_site.h"
 #include "scan/scan_project.h"
 #include "ui/byte_text.h"
@@ -138,6 +140,11 @@ void TForm1::showCounts() {
   for (const auto& [label, count] : counts) label->setText(QString::number(count));
 }
 
+void TForm1::showDocumented(const coverage::Tally& total) {
+  LabelDocumented->setText(QString::fromStdString(coverage::totalLine(total)));
+  LabelDocumented->show();
+}
+
 void TForm1::reportError(const std::exception& error) {
   dialogs_.showError(this, showBytes(error.what()));
 }
@@ -153,7 +160,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  scan::ScanContext ctx{tree_, state_, settings_, prompts_, disk_};
+  coverage::CoverageCollector collector(tree_, disk_);
+  scan::ScanContext ctx{tree_, state_, settings_, prompts_, disk_, &collector};
   scan::ScanOutcome outcome;
   try {
     outcome = scan::scanProject(ctx);
@@ -167,6 +175,7 @@ void TForm1::Button2Click() {
   treeModel_.refresh();
   if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) TreeView1->expandAll();
   showCounts();
+  showDocumented(collector.result().total);
   Edit2->setText(showBytes(settings_.projectName));
   showProjectState();
 }

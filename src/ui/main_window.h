@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "coverage/coverage_result.h"
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
@@ -103,6 +104,7 @@ class TForm1 : public QWidget {
   QWidget* buildExportTab();
   void fixSize();
   void showCounts();
+  void showDocumented(const coverage::Tally& total);
   void reportError(const std::exception& error);
   // Keeps a settings field equal to its control from now on.
   void bind(QLineEdit* edit, std::string& field);
@@ -148,6 +150,7 @@ class TForm1 : public QWidget {
   QLabel* Label16 = nullptr;
   QLabel* Label17 = nullptr;
   QLabel* Label21 = nullptr;
+  QLabel* LabelDocumented = nullptr;  // "Documented: N of M (P %)", shown after a scan
   QLineEdit* Edit3 = nullptr;
   QLineEdit* Edit2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
