@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 
+#include "cli/cli.h"
+#include "support/failing_disk.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 
@@ -272,6 +275,30 @@ TEST(ProjectCommands, InitWritesOnceAndKeepsTheOldFileWhenForced) {
   EXPECT_EQ(missing.err,
             "tarseldoc: init needs the main file\nTry 'tarseldoc --help' for more "
             "information.\n");
+}
+
+// A file that cannot be written, or kept: the message names it and why, and the old one stays.
+TEST(ProjectCommands, InitLeavesTheOldFileWhenItCannotWrite) {
+  TempFolder t;
+  t.write("tarseldoc.toml", "# mine\n");
+  const std::string file = t / "tarseldoc.toml";
+  struct Case {
+    bool copiesFail;
+    std::string err;
+  } cases[] = {
+      {false, "Cannot write file \"" + file + "\": Permission denied\n"},
+      {true, "tarseldoc: \"" + file + "\" could not be kept as \"" + file +
+                 ".bak\"; nothing was written\n"},
+  };
+  for (const Case& c : cases) {
+    tarsel::testing::FailingDisk disk;
+    disk.unwritable.insert(file);
+    disk.copiesFail = c.copiesFail;
+    std::ostringstream out, err;
+    EXPECT_EQ(run({"init", t / "game.c", "--config", file, "--force"}, out, err, disk), kFailed);
+    EXPECT_EQ(err.str(), c.err);
+    EXPECT_EQ(readFile(file), "# mine\n");
+  }
 }
 
 TEST(ProjectCommands, ConfigShowPrintsEverySettingAndItsOrigin) {

@@ -121,6 +121,13 @@ TEST(ProjectFile, SaysWhatIsWrongAndWhere) {
       {"main = \"a.c\"\nmain = \"b.c\"\n", nullptr,
        "p/tarseldoc.toml:2:8: syntax error in key-value pair: cannot redefine existing string "
        "'main'"},
+      // Characters that toml++ 3.3 took for neither blanks nor anything else.
+      {"headline = \u00e9\n", nullptr,
+       "p/tarseldoc.toml:1:12: syntax error in value: could not determine value type"},
+      {"\xcc\xaa", nullptr,
+       "p/tarseldoc.toml:1:1: syntax error in root table: expected keys, tables, whitespace or "
+       "comments, saw '\xcc\xaa'"},
+      {"s = \"\"\"\\\n\u00a7\"\"\"\n", nullptr, "p/tarseldoc.toml:1:1: unknown key 's'"},
       // Types: the key, the type found and the type wanted.
       {"[site]\nheadline = 3\n", nullptr,
        "p/tarseldoc.toml:2:1: 'site.headline' must be a string, not an integer"},
