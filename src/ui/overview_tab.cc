@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 #include "ui/controls.h"
 #include "ui/main_window.h"
@@ -22,7 +23,9 @@ QPlainTextEdit* memo(const char* name) {
 
 QWidget* TForm1::buildOverviewTab() {
   auto* tab = named<QWidget>("TabSheet2");
-  auto* columns = new QHBoxLayout(tab);
+  auto* page = new QVBoxLayout(tab);
+  auto* columns = new QHBoxLayout;
+  page->addLayout(columns, 1);
 
   // The counts, in the order of the statistics, with a gap after the files and before the lines.
   auto* counts = new QGridLayout;
@@ -47,15 +50,6 @@ QWidget* TForm1::buildOverviewTab() {
     counts->addWidget(row.label, gridRow, 1);
     ++gridRow;
   }
-  // Under the counts, after a scan: how many declarations carry the comment their page shows.
-  // It takes the width the counts leave and wraps, so that the columns keep their widths.
-  LabelDocumented = named<QLabel>("LabelDocumented");
-  LabelDocumented->setWordWrap(true);
-  LabelDocumented->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  LabelDocumented->setContentsMargins(0, fontMetrics().height() / 2, 0, 0);
-  LabelDocumented->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  LabelDocumented->hide();
-  counts->addWidget(LabelDocumented, gridRow++, 0, 1, 2);
   counts->setRowStretch(gridRow, 1);
   counts->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
 
@@ -96,6 +90,14 @@ QWidget* TForm1::buildOverviewTab() {
   columns->addLayout(counts);
   columns->addSpacing(fontMetrics().averageCharWidth() * 2);
   columns->addLayout(texts, 1);
+
+  // Below the counts, after a scan: how many declarations carry the comment their page shows. A
+  // line of its own across the tab, so that a long figure neither widens nor cuts the counts;
+  // hidden, it takes no room.
+  LabelDocumented = named<QLabel>("LabelDocumented");
+  LabelDocumented->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  LabelDocumented->hide();
+  page->addWidget(LabelDocumented);
 
   bind(Edit3, settings_.headline);
   bind(Edit2, settings_.projectName);

@@ -174,3 +174,28 @@ TEST(CoverageReport, JsonKeepsNamesThatAreNotUtf8Readable) {
 
 }  // namespace
 }  // namespace tarsel::coverage
+
+namespace tarsel::coverage {
+namespace {
+
+// a.h is met first, then again as A.h from inside what it includes: the second reading is placed
+// in the tree before the first (a file is placed after what it includes), yet the file counts
+// under a.h, the path it was met under first.
+TEST(CoverageReport, AFileMetAgainInsideItselfCountsUnderThePathMetFirst) {
+  CoverageFixture f;
+  f.write("main.c", "#include \"a.h\"\n");
+  f.write("a.h", "#include \"b.h\"\nvar a = 1;\n");
+  f.write("b.h", "#include \"A.h\"\nvar b = 2; // two\n");
+  const CoverageResult r = f.run("main.c");
+  EXPECT_EQ(f.headers(), (std::vector<std::string>{"A.h", "b.h", "a.h"}));
+  std::vector<std::string> paths;
+  for (const FileCoverage& file : r.files) paths.push_back(file.path);
+  const std::string t = f.folder.path();
+  EXPECT_EQ(paths, (std::vector<std::string>{t + "b.h", t + "a.h", t + "main.c"}));
+  EXPECT_EQ(r.total, (Tally{1, 2}));
+  ASSERT_EQ(r.files[1].undocumented.size(), 1u);
+  EXPECT_EQ(r.files[1].undocumented[0].line, 2u);
+}
+
+}  // namespace
+}  // namespace tarsel::coverage
