@@ -11,6 +11,9 @@ bool StreamPrompts::confirm(std::string_view) { return takeWdl_; }
 std::string usageText() {
   return "Usage: tarseldoc scan MAIN [--wdl yes|no] [--no-ignore-header-functions]\n"
          "       tarseldoc export MAIN -o DIR [options]\n"
+#ifdef TARSEL_HAVE_GRAPH
+         "       tarseldoc graph MAIN -o FILE [--wdl yes|no] [--no-reduce]\n"
+#endif
          "       tarseldoc --help | --version\n"
          "\n"
          "Documents a Tarsel project: follows the #include directives from the main script MAIN,\n"
@@ -37,6 +40,13 @@ std::string usageText() {
          "  --no-page-titles              leave the files' leading comments off their pages\n"
          "  --show-bitmaps                show and copy the bitmaps' pictures\n"
          "  --templates DIR               take doc.css and img from DIR\n"
+#ifdef TARSEL_HAVE_GRAPH
+         "  --include-graph               draw the include graph on the UML page\n"
+         "\n"
+         "Graph options:\n"
+         "  -o, --output FILE             the picture to write: FILE.svg or FILE.dot\n"
+         "  --no-reduce                   keep the includes that a longer way already implies\n"
+#endif
          "\n"
          "Exit status: 0 on success, 1 when a file is missing or cannot be read or written,\n"
          "2 for a bad command line.\n";
@@ -65,6 +75,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (command == "scan") return runScan(rest, out, err, disk);
   if (command == "export") return runExport(rest, out, err, disk);
+#ifdef TARSEL_HAVE_GRAPH
+  if (command == "graph") return runGraph(rest, out, err, disk);
+#endif
   printUsageError(err, "unknown command '" + command + "'");
   return kUsage;
 }

@@ -5,6 +5,9 @@
 #include "cli/scan_command.h"
 #include "export/export_site.h"
 #include "model/declaration_kind.h"
+#ifdef TARSEL_HAVE_GRAPH
+#include "graph/graph_site.h"
+#endif
 
 namespace tarsel::cli {
 
@@ -23,6 +26,7 @@ struct ExportOptions {
   bool uml = true;
   bool pageTitles = true;
   bool showBitmaps = false;
+  bool includeGraph = false;
   std::vector<DeclarationKind> leftOut;
 };
 
@@ -109,6 +113,12 @@ std::string parse(const std::vector<std::string>& args, ExportOptions& o, bool& 
         o.showBitmaps = true;
         continue;
       }
+#ifdef TARSEL_HAVE_GRAPH
+      if (arg == "--include-graph") {
+        o.includeGraph = true;
+        continue;
+      }
+#endif
       for (const auto& [flag, kind] : kKindFlags)
         if (arg == flag) {
           o.leftOut.push_back(kind);
@@ -193,7 +203,15 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (o.teamFile) settings.team = readList(disk, *o.teamFile);
     if (o.umlDescriptionFile) settings.umlDescription = readList(disk, *o.umlDescriptionFile);
 
+#ifdef TARSEL_HAVE_GRAPH
+    std::optional<graph::GraphBuilder> graphBuilder;
+    if (o.includeGraph) graphBuilder.emplace(disk, o.scan.mainFile);
+    if (int code = scanForCommand(o.scan, tree, state, settings, err, disk,
+                                  graphBuilder ? &*graphBuilder : nullptr))
+      return code;
+#else
     if (int code = scanForCommand(o.scan, tree, state, settings, err, disk)) return code;
+#endif
 
     if (o.projectName) settings.projectName = *o.projectName;
     if (o.headline) settings.headline = *o.headline;
@@ -208,6 +226,15 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string templates = site::findTemplateFolder(o.templates, disk);
     ExportPrompts prompts(err, disk, templates, o.outputFolder);
     site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
+#ifdef TARSEL_HAVE_GRAPH
+    // The graph never stops the export: a layout that fails is listed instead, and said so.
+    graph::GraphSite graphSite;
+    if (graphBuilder && settings.includeUmlDiagram) {
+      graphSite = graph::graphForSite(graphBuilder->finish(tree), true);
+      for (const std::string& note : graphSite.notes) err << "tarseldoc: " << note << '\n';
+      ctx.extras = &graphSite.extras;
+    }
+#endif
     GivenFolder chooser(o.outputFolder);
     if (site::exportSite(ctx, chooser) != site::ExportOutcome::Completed) return kFailed;
   } catch (const platform::FileError& e) {

@@ -39,12 +39,12 @@ bool takeScanOption(const std::vector<std::string>& args, std::size_t& i, ScanOp
 }
 
 int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::ScanState& state,
-                   model::DocumentationSettings& settings, std::ostream& err,
-                   platform::Disk& disk) {
+                   model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk,
+                   scan::ScanObserver* observer) {
   settings.mainFile = options.mainFile;
   settings.ignoreHeaderFunctions = options.ignoreHeaderFunctions;
   StreamPrompts prompts(err, options.takeWdl);
-  scan::ScanContext ctx{tree, state, settings, prompts, disk};
+  scan::ScanContext ctx{tree, state, settings, prompts, disk, observer};
   try {
     if (scan::scanProject(ctx) == scan::ScanOutcome::Refused) {
       // The window's message names no file; on the command line say which and why.

@@ -8,6 +8,7 @@
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
+#include "scan/scan_observer.h"
 #include "scan/scan_state.h"
 
 namespace tarsel::cli {
@@ -23,9 +24,11 @@ struct ScanOptions {
 bool takeScanOption(const std::vector<std::string>& args, std::size_t& i, ScanOptions& options,
                     std::string& problem);
 
-// Runs the scan; returns kOk, or the exit code after the messages have been written.
+// Runs the scan; returns kOk, or the exit code after the messages have been written. The
+// observer, when given, follows the scan.
 int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::ScanState& state,
-                   model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk);
+                   model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk,
+                   scan::ScanObserver* observer = nullptr);
 
 // The tree and the counts as `tarseldoc scan` prints them.
 std::string formatScan(const model::ProjectTree& tree, const scan::ScanState& state);
