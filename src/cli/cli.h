@@ -37,6 +37,10 @@ int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             platform::Disk& disk);
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               platform::Disk& disk);
+int runInit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            platform::Disk& disk);
+int runConfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              platform::Disk& disk);
 #ifdef TARSEL_HAVE_GRAPH
 int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              platform::Disk& disk);

@@ -1,10 +1,11 @@
-// `tarseldoc graph MAIN -o FILE`: scans as `scan` does and writes the include graph as SVG or DOT.
+// `tarseldoc graph MAIN | --config FILE -o FILE`: scans as `scan` does and writes the include graph
+// as SVG or DOT.
 #ifdef TARSEL_HAVE_GRAPH
 
-#include <CLI/CLI.hpp>
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/project_options.h"
 #include "cli/scan_command.h"
 #include "graph/drawing.h"
 #include "graph/graph_site.h"
@@ -15,34 +16,14 @@ namespace tarsel::cli {
 
 int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              platform::Disk& disk) {
-  ScanOptions scan;
-  std::string output, wdl = "yes";
+  CLI::App app;
+  ProjectOptions project(app, ProjectOptions::kScan);
+  std::string output;
   bool noReduce = false;
-  CLI::App app("tarseldoc graph");
-  app.set_help_flag();
-  bool help = false;
-  app.add_flag("-h,--help", help);
-  app.add_option("MAIN", scan.mainFile);
   app.add_option("-o,--output", output);
-  app.add_option("--wdl", wdl)->check(CLI::IsMember({"yes", "no"}));
   app.add_flag("--no-reduce", noReduce);
-  app.add_flag("--no-ignore-header-functions{false}", scan.ignoreHeaderFunctions);
-  try {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    app.parse(reversed);
-  } catch (const CLI::ParseError& e) {
-    printUsageError(err, e.what());
-    return kUsage;
-  }
-  if (help) {
-    out << usageText();
-    return kOk;
-  }
-  scan.takeWdl = wdl == "yes";
-  if (scan.mainFile.empty()) {
-    printUsageError(err, "graph needs the main file");
-    return kUsage;
-  }
+  if (auto code = parseCommandLine(app, args, out, err)) return *code;
+  if (auto code = project.settle("graph", err, disk)) return *code;
   if (output.empty()) {
     printUsageError(err, "graph needs the output file: -o FILE");
     return kUsage;
@@ -56,8 +37,11 @@ int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostre
   model::ProjectTree tree;
   scan::ScanState state;
   model::DocumentationSettings settings;
-  graph::GraphBuilder builder(disk, scan.mainFile);
-  if (int code = scanForCommand(scan, tree, state, settings, err, disk, &builder)) return code;
+  if (auto code = project.documentation(settings, err, disk)) return *code;
+  graph::GraphBuilder builder(disk, settings.mainFile);
+  if (int code =
+          scanForCommand(project.settings().values.wdl, tree, state, settings, err, disk, &builder))
+    return code;
   const graph::IncludeGraph graph = builder.finish(tree);
   const graph::Drawing drawing = graph::overview(graph, !noReduce);
   try {

@@ -40,10 +40,10 @@ TEST(GraphCommand, BadCommandLines) {
        "tarseldoc: graph writes .svg or .dot files, not '" + t / "g.png" + "'" + more},
       {{"graph", main, "-o", t / "g.svg", "--wdl", "maybe"},
        2,
-       "tarseldoc: --wdl: maybe not in {yes,no}" + more},
+       "tarseldoc: --wdl takes yes or no, not 'maybe'" + more},
       {{"graph", main, "-o", t / "g.svg", "--no-such"},
        2,
-       "tarseldoc: The following argument was not expected: --no-such" + more},
+       "tarseldoc: unknown option '--no-such'" + more},
       {{"graph", t / "game/none.c", "-o", t / "g.svg"},
        1,
        "Files does not exist!\ntarseldoc: the main file \"" + t / "game/none.c" +
@@ -130,6 +130,24 @@ TEST(GraphCommand, ExportWithTheGraphShowsItOnTheUmlPage) {
                 std::string::npos);
     }
   }
+  // The project file's key does what the option does; --no-include-graph overrides it.
+  t.write("game/tarseldoc.toml",
+          "main = \"main.c\"\noutput = \"../keyed\"\n[uml]\ninclude_graph = true\n");
+  ASSERT_EQ(runProcess(TARSELDOC_EXE, {"export", "--config", t / "game/tarseldoc.toml"}).exitCode,
+            0);
+  EXPECT_TRUE(exists(t / "keyed/include-graph.svg"));
+  ASSERT_EQ(runProcess(TARSELDOC_EXE, {"export", "--config", t / "game/tarseldoc.toml", "-o",
+                                       t / "unkeyed", "--no-include-graph"})
+                .exitCode,
+            0);
+  EXPECT_FALSE(exists(t / "unkeyed/include-graph.svg"));
+  EXPECT_FALSE(exists(t / "unkeyed/uml.html"));
+  // graph takes its main file from the project file too.
+  const auto fromFile = runProcess(
+      TARSELDOC_EXE, {"graph", "--config", t / "game/tarseldoc.toml", "-o", t / "keyed.svg"});
+  EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
+  EXPECT_EQ(readFile(t / "keyed.svg"), readFile(t / "keyed/include-graph.svg"));
+
   // --no-uml writes no UML page, and so no graph.
   const auto r =
       runProcess(TARSELDOC_EXE, {"export", main, "-o", t / "none", "--include-graph", "--no-uml"});
