@@ -101,7 +101,7 @@ GraphHandle build(const Drawing& drawing, Effort effort) {
     set(n, "class", node.root ? node.cls + " root" : node.cls);
     if (!node.page.empty()) {
       set(n, "URL", percentEncode(node.page));
-      set(n, "target", "_top");
+      set(n, "target", "_parent");
     }
     std::string style = node.cls == "missing" ? "dashed" : node.cls == "more" ? "dotted" : "";
     if (node.root) style += style.empty() ? "bold" : ",bold";

@@ -126,7 +126,7 @@ std::string listPicture(const Drawing& drawing) {
   auto nodeText = [&](const DrawNode& node) {
     const std::string text = xmlEscape(toUtf8(node.label));
     if (node.page.empty()) return text;
-    return "<a href=\"" + percentEncode(node.page) + "\" target=\"_top\">" + text + "</a>";
+    return "<a href=\"" + percentEncode(node.page) + "\" target=\"_parent\">" + text + "</a>";
   };
   int y = kLineHeight;
   body += "<text x=\"4\" y=\"" + std::to_string(y) + "\" font-weight=\"bold\">Includes</text>\n";

@@ -117,7 +117,7 @@ TEST(Layout, AChildThatCrashesOrHangsIsRetriedFastThenListed) {
     if (c.how[1] == How::Listed) {
       // The plain list: one line per include, pages linked, names escaped.
       EXPECT_NE(pictures[1].svg.find("class=\"include-list\""), std::string::npos);
-      EXPECT_NE(pictures[1].svg.find("<a href=\"main.c.html\" target=\"_top\">main.c</a>"),
+      EXPECT_NE(pictures[1].svg.find("<a href=\"main.c.html\" target=\"_parent\">main.c</a>"),
                 std::string::npos);
       EXPECT_EQ(layoutNote(pictures[1], "The graph"),
                 std::string("The graph could not be laid out (") + c.problem +
@@ -132,7 +132,7 @@ TEST(Layout, TheListOfIncludesIsXmlWhateverTheNames) {
   const std::string svg = listPicture(fileDrawing(graph, false));
   std::string problem;
   EXPECT_TRUE(parsesAsXml(svg, problem)) << problem;
-  EXPECT_NE(svg.find("<a href=\"a%26b.h.html\" target=\"_top\">a&amp;b.h</a>"), std::string::npos);
+  EXPECT_NE(svg.find("<a href=\"a%26b.h.html\" target=\"_parent\">a&amp;b.h</a>"), std::string::npos);
   EXPECT_NE(svg.find("<text x=\"4\" y=\"54\" class=\"cycle\">"), std::string::npos) << svg;
 }
 
