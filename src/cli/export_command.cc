@@ -75,8 +75,7 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 #ifdef TARSEL_HAVE_GRAPH
     std::optional<graph::GraphBuilder> graphBuilder;
     const bool drawGraph = includeGraph->count() > 0 ? includeGraphFlag : values.includeGraph;
-    if (drawGraph && settings.includeUmlDiagram)
-      graphBuilder.emplace(disk, settings.mainFile);
+    if (drawGraph && settings.includeUmlDiagram) graphBuilder.emplace(disk, settings.mainFile);
     if (int code = scanForCommand(values.wdl, tree, state, settings, err, disk,
                                   graphBuilder ? &*graphBuilder : nullptr))
       return code;
@@ -93,9 +92,13 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // The graph never stops the export: a layout that fails is listed instead, and said so.
     graph::GraphSite graphSite;
     if (graphBuilder) {
-      graphSite = graph::graphForSite(graphBuilder->finish(tree), true);
+      try {
+        graphSite = graph::graphForSite(graphBuilder->finish(tree), true);
+        ctx.extras = &graphSite.extras;
+      } catch (const std::exception& e) {
+        graphSite.notes = {std::string("the include graph could not be drawn: ") + e.what()};
+      }
       for (const std::string& note : graphSite.notes) err << "tarseldoc: " << note << '\n';
-      ctx.extras = &graphSite.extras;
     }
 #endif
     GivenFolder chooser(outputFolder);

@@ -139,7 +139,8 @@ Drawing neighbourhood(const IncludeGraph& graph, std::uint32_t centre) {
   }
   // Nearest first; among the same distance, in the order they are reached.
   std::unordered_map<std::uint32_t, int> depth{{centre, 0}};
-  std::vector<std::uint32_t> reached{centre}, cameFrom{centre};
+  std::vector<std::uint32_t> reached{centre};
+  std::vector<std::size_t> cameFrom{0};  // the place in `reached` of the file it was reached from
   for (std::size_t at = 0; at < reached.size(); ++at) {
     const std::uint32_t v = reached[at];
     if (depth[v] == kNeighbourhoodDepth) continue;
@@ -149,7 +150,7 @@ Drawing neighbourhood(const IncludeGraph& graph, std::uint32_t centre) {
     for (std::uint32_t w : next)
       if (depth.emplace(w, depth[v] + 1).second) {
         reached.push_back(w);
-        cameFrom.push_back(v);
+        cameFrom.push_back(at);
       }
   }
   const std::size_t shown = std::min(reached.size(), kNeighbourhoodNodeLimit);
@@ -164,9 +165,13 @@ Drawing neighbourhood(const IncludeGraph& graph, std::uint32_t centre) {
     if (from != drawn.end() && to != drawn.end())
       drawing.edges.push_back({from->second, to->second, e.cycle, 0});
   }
-  // The files left out, counted beside the shown file they were reached from.
+  // The files left out, counted beside the shown file they were reached through.
   std::map<std::uint32_t, std::uint32_t> more;
-  for (std::size_t k = shown; k < reached.size(); ++k) ++more[cameFrom[k]];
+  for (std::size_t k = shown; k < reached.size(); ++k) {
+    std::size_t through = cameFrom[k];
+    while (through >= shown) through = cameFrom[through];
+    ++more[reached[through]];
+  }
   for (const auto& [from, count] : more) {
     DrawNode d;
     d.id = "m" + std::to_string(from);

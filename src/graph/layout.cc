@@ -1,6 +1,7 @@
 #include "graph/layout.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "graph/graph_text.h"
 #include "platform/child_process.h"
@@ -78,15 +79,18 @@ std::vector<RecordReader::Record> layOutInChild(const std::vector<Drawing>& draw
 
 }  // namespace
 
-std::vector<Picture> drawPictures(const std::vector<Drawing>& drawings,
-                                  const LayoutOptions& options) {
-  std::vector<Picture> pictures(drawings.size());
+namespace {
+
+// Lays out drawings [from, to) into `pictures`: one child after another until all are done, then
+// each one that failed again alone with the fast settings, then as a list.
+void drawRange(const std::vector<Drawing>& drawings, std::size_t from, std::size_t to,
+               const LayoutOptions& options, std::vector<Picture>& pictures) {
   std::vector<std::size_t> failed;
-  std::size_t next = 0;
-  while (next < drawings.size()) {
+  std::size_t next = from;
+  while (next < to) {
     platform::ChildEnding ending;
     std::vector<RecordReader::Record> records =
-        layOutInChild(drawings, next, drawings.size(), Effort::Normal, options, ending);
+        layOutInChild(drawings, next, to, Effort::Normal, options, ending);
     for (RecordReader::Record& record : records) {
       if (record.ok) {
         pictures[next].svg = std::move(record.bytes);
@@ -97,7 +101,7 @@ std::vector<Picture> drawPictures(const std::vector<Drawing>& drawings,
       ++next;
     }
     // The child stopped before the end: the drawing it was working on is to blame.
-    if (next < drawings.size()) {
+    if (next < to) {
       pictures[next].problem = endingText(ending, options.timeLimit);
       failed.push_back(next);
       ++next;
@@ -115,6 +119,27 @@ std::vector<Picture> drawPictures(const std::vector<Drawing>& drawings,
       pictures[i].how = Picture::How::Listed;
     }
   }
+}
+
+}  // namespace
+
+std::vector<Picture> drawPictures(const std::vector<Drawing>& drawings,
+                                  const LayoutOptions& options) {
+  std::vector<Picture> pictures(drawings.size());
+  // Many small drawings (the files' own graphs) are shared among one child per processor.
+  constexpr std::size_t kDrawingsPerWorker = 32;
+  const std::size_t workers =
+      std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(),
+                                                    drawings.size() / kDrawingsPerWorker),
+                              1, 8);
+  std::vector<std::thread> threads;
+  for (std::size_t w = 1; w < workers; ++w)
+    threads.emplace_back([&, w] {
+      drawRange(drawings, drawings.size() * w / workers, drawings.size() * (w + 1) / workers,
+                options, pictures);
+    });
+  drawRange(drawings, 0, drawings.size() / workers, options, pictures);
+  for (std::thread& thread : threads) thread.join();
   return pictures;
 }
 

@@ -100,13 +100,15 @@ TEST(Drawing, ABigGraphBecomesOneNodePerFolderWithCountedEdges) {
 }
 
 TEST(Drawing, ANeighbourhoodReachesTwoIncludesAndHoldsAtMostFiftyNodes) {
-  // n0 includes n1..n120; n1 includes n121 and n122; n121 includes n123 (three away from n0).
+  // n0 includes n1..n120; n1 includes n121 and n122; n121 includes n123 (three away from n0);
+  // n120, which is left out, includes n124: counted beside n0, through which it was reached.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
   for (std::uint32_t i = 1; i <= 120; ++i) edges.push_back({0, i});
   edges.push_back({1, 121});
   edges.push_back({1, 122});
   edges.push_back({121, 123});
-  const IncludeGraph graph = makeGraph(124, edges);
+  edges.push_back({120, 124});
+  const IncludeGraph graph = makeGraph(125, edges);
 
   const Drawing hub = neighbourhood(graph, 0);
   std::size_t files = 0, hidden = 0;
@@ -119,8 +121,8 @@ TEST(Drawing, ANeighbourhoodReachesTwoIncludesAndHoldsAtMostFiftyNodes) {
     }
   }
   EXPECT_EQ(files, kNeighbourhoodNodeLimit);
-  // Depth two from n0: n1..n120, n121 and n122; n123 lies three includes away.
-  EXPECT_EQ(files + hidden, 1u + 120u + 2u);
+  // Depth two from n0: n1..n120, n121, n122 and n124; n123 lies three includes away.
+  EXPECT_EQ(files + hidden, 1u + 120u + 3u);
   EXPECT_TRUE(hub.nodes[0].root);
 
   const Drawing small = neighbourhood(graph, 121);

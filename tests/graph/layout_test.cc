@@ -132,7 +132,8 @@ TEST(Layout, TheListOfIncludesIsXmlWhateverTheNames) {
   const std::string svg = listPicture(fileDrawing(graph, false));
   std::string problem;
   EXPECT_TRUE(parsesAsXml(svg, problem)) << problem;
-  EXPECT_NE(svg.find("<a href=\"a%26b.h.html\" target=\"_parent\">a&amp;b.h</a>"), std::string::npos);
+  EXPECT_NE(svg.find("<a href=\"a%26b.h.html\" target=\"_parent\">a&amp;b.h</a>"),
+            std::string::npos);
   EXPECT_NE(svg.find("<text x=\"4\" y=\"54\" class=\"cycle\">"), std::string::npos) << svg;
 }
 
