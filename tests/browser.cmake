@@ -13,3 +13,12 @@ add_test(NAME browser.broken_site
          COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/browser/broken_site.sh
                  $<TARGET_FILE:tarseldoc> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/browser/broken_site)
 set_tests_properties(browser.broken_site PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+# A site exported with the include graph: the UML page shows it and a click on a node opens the
+# file's page.
+if(TARGET tarselgraph)
+  add_test(NAME browser.graph_site
+           COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/browser/graph_site.sh
+                   $<TARGET_FILE:tarseldoc> ${CMAKE_BINARY_DIR}/browser/graph_site)
+  set_tests_properties(browser.graph_site PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()

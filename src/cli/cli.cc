@@ -23,8 +23,14 @@ struct Command {
   CommandFunction run;
 };
 constexpr Command kCommands[] = {
-    {"scan", runScan},     {"export", runExport},     {"init", runInit},
-    {"config", runConfig}, {"coverage", runCoverage},
+    {"scan", runScan},
+    {"export", runExport},
+    {"init", runInit},
+    {"config", runConfig},
+    {"coverage", runCoverage},
+#ifdef TARSEL_HAVE_GRAPH
+    {"graph", runGraph},
+#endif
 };
 
 }  // namespace
@@ -36,6 +42,9 @@ std::string usageText() {
          "       tarseldoc init MAIN [--config FILE] [--force]\n"
          "       tarseldoc config show [MAIN | --config FILE] [options]\n"
          "       tarseldoc coverage [MAIN | --config FILE] [options]\n"
+#ifdef TARSEL_HAVE_GRAPH
+         "       tarseldoc graph MAIN | --config FILE -o FILE [--wdl yes|no] [--no-reduce]\n"
+#endif
          "       tarseldoc --help | --version\n"
          "\n"
          "Documents a Tarsel project: follows the #include directives from the main script MAIN,\n"
@@ -78,6 +87,15 @@ std::string usageText() {
          "  --show-bitmaps                show and copy the bitmaps' pictures\n"
          "  --no-show-bitmaps             do not (the default)\n"
          "  --templates DIR               take doc.css and img from DIR\n"
+#ifdef TARSEL_HAVE_GRAPH
+         "  --include-graph               draw the include graph on the UML page, under the\n"
+         "                                picture or in its place\n"
+         "  --no-include-graph            do not (the default)\n"
+         "\n"
+         "Graph options (graph also takes the scan options):\n"
+         "  -o, --output FILE             the picture to write, FILE.svg or FILE.dot\n"
+         "  --no-reduce                   keep the includes that a longer way already implies\n"
+#endif
          "\n"
          "Coverage options (coverage takes the scan options too):\n"
          "  --kinds LIST                  count only these kinds, e.g. functions,actions\n"

@@ -44,6 +44,10 @@ int runConfig(const std::vector<std::string>& args, std::ostream& out, std::ostr
               platform::Disk& disk);
 int runCoverage(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 platform::Disk& disk);
+#ifdef TARSEL_HAVE_GRAPH
+int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             platform::Disk& disk);
+#endif
 
 // The usage text, as `--help` prints it.
 std::string usageText();

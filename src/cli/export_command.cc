@@ -6,6 +6,9 @@
 #include "cli/scan_command.h"
 #include "export/export_site.h"
 #include "model/declaration_kind.h"
+#ifdef TARSEL_HAVE_GRAPH
+#include "graph/graph_site.h"
+#endif
 
 namespace tarsel::cli {
 
@@ -52,6 +55,11 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
               platform::Disk& disk) {
   CLI::App app;
   ProjectOptions project(app, ProjectOptions::kExport);
+#ifdef TARSEL_HAVE_GRAPH
+  bool includeGraphFlag = false;
+  const CLI::Option* includeGraph =
+      app.add_flag("--include-graph,!--no-include-graph", includeGraphFlag);
+#endif
   if (auto code = parseCommandLine(app, args, out, err)) return *code;
   if (auto code = project.settle("export", err, disk, ProjectOptions::kNeedsMainAndOutput))
     return *code;
@@ -64,13 +72,35 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // The texts come first, so that a missing file stops the export before anything is written.
   if (auto code = project.documentation(settings, err, disk)) return *code;
   try {
+#ifdef TARSEL_HAVE_GRAPH
+    std::optional<graph::GraphBuilder> graphBuilder;
+    const bool drawGraph = includeGraph->count() > 0 ? includeGraphFlag : values.includeGraph;
+    if (drawGraph && settings.includeUmlDiagram) graphBuilder.emplace(disk, settings.mainFile);
+    if (int code = scanForCommand(values.wdl, tree, state, settings, err, disk,
+                                  graphBuilder ? &*graphBuilder : nullptr))
+      return code;
+#else
     if (int code = scanForCommand(values.wdl, tree, state, settings, err, disk)) return code;
+#endif
     // The scan names the project after the main script; a name given wins.
     if (values.projectName) settings.projectName = *values.projectName;
     disk.makeFolders(outputFolder);
     const std::string templates = site::findTemplateFolder(values.templates.value_or(""), disk);
     ExportPrompts prompts(err, disk, templates, outputFolder);
     site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
+#ifdef TARSEL_HAVE_GRAPH
+    // The graph never stops the export: a layout that fails is listed instead, and said so.
+    graph::GraphSite graphSite;
+    if (graphBuilder) {
+      try {
+        graphSite = graph::graphForSite(graphBuilder->finish(tree), true);
+        ctx.extras = &graphSite.extras;
+      } catch (const std::exception& e) {
+        graphSite.notes = {std::string("the include graph could not be drawn: ") + e.what()};
+      }
+      for (const std::string& note : graphSite.notes) err << "tarseldoc: " << note << '\n';
+    }
+#endif
     GivenFolder chooser(outputFolder);
     if (site::exportSite(ctx, chooser) != site::ExportOutcome::Completed) return kFailed;
   } catch (const platform::FileError& e) {

@@ -98,11 +98,19 @@ ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
   }
 
   // Nothing the navigation block reads changes while the export runs: build it once.
-  run.umlPageIncluded = umlPageIncluded(ctx.settings, ctx.disk);
+  run.umlPageIncluded =
+      umlPageIncluded(ctx.settings, ctx.disk) || (ctx.extras && ctx.settings.includeUmlDiagram);
   run.files = fileEntries(ctx.tree, run.mainFolder, ctx.disk);
   run.navigation = navigationBlock(run.files, run.mainFolder, run.umlPageIncluded);
 
   writeIndexPage(run);
+  if (run.umlPageIncluded && ctx.extras)
+    for (const SiteExtras::File& file : ctx.extras->files) {
+      if (!run.staysInside(file.name))
+        throw platform::FileError("Cannot write file", run.exportFolder + file.name,
+                                  "it lies outside the export folder");
+      ctx.disk.writeFile(run.exportFolder + file.name, file.bytes);
+    }
   if (run.umlPageIncluded) writeUmlPage(run);
   writeFilePages(run);
   return ExportOutcome::Completed;

@@ -14,13 +14,26 @@
 
 namespace tarsel::site {
 
+// What a capability beside the core adds to the UML page (the include graph does): files written
+// into the export folder, and lines of HTML shown on the UML page, under the picture when one is
+// chosen and in its place otherwise. With extras, the UML page is written even without a picture.
+struct SiteExtras {
+  struct File {
+    std::string name;  // below the export folder
+    std::string bytes;
+  };
+  std::vector<File> files;
+  std::vector<std::string> umlLines;
+};
+
 struct ExportContext {
   const model::ProjectTree& tree;
   const model::DocumentationSettings& settings;
   const std::vector<std::string>& searchFolders;  // from the last scan
   scan::UserPrompts& prompts;
   platform::Disk& disk;
-  std::string templateFolder;  // holds "img" and "doc.css"; ends in a slash
+  std::string templateFolder;          // holds "img" and "doc.css"; ends in a slash
+  const SiteExtras* extras = nullptr;  // none: every page as without the capabilities
 };
 
 enum class ExportOutcome {

@@ -1,4 +1,5 @@
-// The UML page: the diagram picture, copied beside the page, with its description below.
+// The UML page: the diagram picture, copied beside the page, with its description below, and
+// what the extras add (the include graph) under it, or alone when no picture is chosen.
 #include "export/export_run.h"
 #include "platform/path.h"
 
@@ -6,15 +7,20 @@ namespace tarsel::site {
 
 void writeUmlPage(ExportRun& run) {
   const model::DocumentationSettings& s = run.ctx.settings;
+  // Without extras the page is written only for a picture, so the disk need not be asked again.
+  const bool hasPicture = !run.ctx.extras || run.ctx.disk.isFile(s.umlImageFile);
   const std::string_view picture = platform::fileNamePart(s.umlImageFile);
-  run.copyIn(s.umlImageFile, picture);  // a failed copy is not reported; the page still refers to it
+  // A failed copy is not reported; the page still refers to it.
+  if (hasPicture) run.copyIn(s.umlImageFile, picture);
 
   Page& page = run.page;
   page.clear();
   openFrame(page, {"UML - Diagram", "UML - Diagram", "", s.headline});
   page.add("<h1>UML - Diagram</h1><br>");
-  page.add("<img src=\"", picture, "\"><br><br>");
+  if (hasPicture) page.add("<img src=\"", picture, "\"><br><br>");
   for (const std::string& line : s.umlDescription) page.add(line);
+  if (run.ctx.extras)
+    for (const std::string& line : run.ctx.extras->umlLines) page.add(line);
   closeFrame(page, run.navigation, s.footline);
   run.savePage("uml.html");
 }

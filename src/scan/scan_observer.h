@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "model/declaration_kind.h"
 #include "model/project_tree.h"
@@ -46,6 +47,28 @@ class ScanObserver {
     (void)included;
     (void)what;
   }
+};
+
+// Passes every call on to each listener in turn: a scan that feeds more than one (the window's
+// coverage marks and its graph preview) takes this as its one listener.
+class ScanObservers : public ScanObserver {
+ public:
+  void add(ScanObserver* observer) {
+    if (observer) list_.push_back(observer);
+  }
+  void fileStarted(std::string_view path, model::ProjectNode fileNode) override {
+    for (ScanObserver* o : list_) o->fileStarted(path, fileNode);
+  }
+  void declarationFound(model::DeclarationKind kind, std::size_t line,
+                        const Declaration& declaration) override {
+    for (ScanObserver* o : list_) o->declarationFound(kind, line, declaration);
+  }
+  void includeMet(std::string_view includer, std::string_view included, Include what) override {
+    for (ScanObserver* o : list_) o->includeMet(includer, included, what);
+  }
+
+ private:
+  std::vector<ScanObserver*> list_;
 };
 
 }  // namespace tarsel::scan

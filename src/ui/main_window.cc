@@ -21,6 +21,9 @@
 #include "ui/byte_text.h"
 #include "ui/controls.h"
 #include "ui/instructions_text.h"
+#ifdef TARSEL_HAVE_GRAPH
+#include "ui/graph_preview.h"
+#endif
 
 namespace tarsel::ui {
 
@@ -161,16 +164,28 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
   coverage::CoverageCollector collector(tree_, disk_);
-  scan::ScanContext ctx{tree_, state_, settings_, prompts_, disk_, &collector};
+  scan::ScanObservers observers;
+  observers.add(&collector);
+#ifdef TARSEL_HAVE_GRAPH
+  if (graphPreview_) observers.add(graphPreview_->scanStarts(disk_, settings_.mainFile));
+#endif
+  scan::ScanContext ctx{tree_, state_, settings_, prompts_, disk_, &observers};
   scan::ScanOutcome outcome;
   try {
     outcome = scan::scanProject(ctx);
   } catch (const std::exception& error) {
     // The tree as far as it was built; the counts and the project name stay as they were.
     treeModel_.refresh();
+#ifdef TARSEL_HAVE_GRAPH
+    if (graphPreview_) graphPreview_->scanEnded(nullptr);
+#endif
     reportError(error);
     return;
   }
+#ifdef TARSEL_HAVE_GRAPH
+  if (graphPreview_)
+    graphPreview_->scanEnded(outcome == scan::ScanOutcome::Completed ? &tree_ : nullptr);
+#endif
   if (outcome == scan::ScanOutcome::Refused) return;
   treeModel_.refresh();
   if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) TreeView1->expandAll();
@@ -189,6 +204,9 @@ void TForm1::Button4Click() {
   try {
     site::ExportContext ctx{tree_,    settings_, state_.searchFolders,
                             prompts_, disk_,     site::findTemplateFolder("", disk_)};
+#ifdef TARSEL_HAVE_GRAPH
+    if (graphPreview_) ctx.extras = graphPreview_->extras();
+#endif
     if (site::exportSite(ctx, folderChooser_) == site::ExportOutcome::Completed) {
       const QString folder =
           QFile::decodeName(QByteArray::fromStdString(*folderChooser_.lastChosen()));

@@ -33,6 +33,8 @@ class QTreeView;
 
 namespace tarsel::ui {
 
+class GraphPreview;
+
 // The client area the window is designed for; it grows only where the font needs more room.
 inline constexpr int kClientWidth = 494;
 inline constexpr int kClientHeight = 366;
@@ -161,6 +163,7 @@ class TForm1 : public QWidget {
   QLineEdit* Edit5 = nullptr;
   QPushButton* Button3 = nullptr;
   QPlainTextEdit* Memo3 = nullptr;
+  GraphPreview* graphPreview_ = nullptr;  // the include graph, where the program draws it
   // "Export"
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;

@@ -6,6 +6,9 @@
 #include <QPlainTextEdit>
 
 #include "ui/controls.h"
+#ifdef TARSEL_HAVE_GRAPH
+#include "ui/graph_preview.h"
+#endif
 #include "ui/main_window.h"
 
 namespace tarsel::ui {
@@ -42,6 +45,12 @@ QWidget* TForm1::buildUmlTab() {
   grid->addWidget(Memo3, 3, 0, 1, 3);
   grid->setRowStretch(3, 1);
   grid->setColumnStretch(1, 1);
+#ifdef TARSEL_HAVE_GRAPH
+  // Below everything else, so that no control above it moves.
+  graphPreview_ = new GraphPreview;
+  grid->addWidget(graphPreview_, 4, 0, 1, 3);
+  grid->setRowStretch(4, 1);
+#endif
 
   bind(CheckBox10, settings_.includeUmlDiagram);
   bind(Edit5, settings_.umlImageFile);

@@ -1,0 +1,71 @@
+// `tarseldoc graph MAIN | --config FILE -o FILE`: scans as `scan` does and writes the include graph
+// as SVG or DOT.
+#ifdef TARSEL_HAVE_GRAPH
+
+#include <ostream>
+
+#include "cli/cli.h"
+#include "cli/project_options.h"
+#include "cli/scan_command.h"
+#include "graph/drawing.h"
+#include "graph/graph_site.h"
+#include "graph/include_graph.h"
+#include "platform/path.h"
+
+namespace tarsel::cli {
+
+int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             platform::Disk& disk) {
+  CLI::App app;
+  ProjectOptions project(app, ProjectOptions::kScan);
+  std::string output;
+  bool noReduce = false;
+  app.add_option("-o,--output", output);
+  app.add_flag("--no-reduce", noReduce);
+  if (auto code = parseCommandLine(app, args, out, err)) return *code;
+  if (auto code = project.settle("graph", err, disk)) return *code;
+  if (output.empty()) {
+    printUsageError(err, "graph needs the output file: -o FILE");
+    return kUsage;
+  }
+  const std::string_view format = platform::extension(platform::fileNamePart(output));
+  if (format != ".svg" && format != ".dot") {
+    printUsageError(err, "graph writes .svg or .dot files, not '" + output + "'");
+    return kUsage;
+  }
+
+  model::ProjectTree tree;
+  scan::ScanState state;
+  model::DocumentationSettings settings;
+  if (auto code = project.documentation(settings, err, disk)) return *code;
+  graph::GraphBuilder builder(disk, settings.mainFile);
+  if (int code =
+          scanForCommand(project.settings().values.wdl, tree, state, settings, err, disk, &builder))
+    return code;
+  const graph::IncludeGraph graph = builder.finish(tree);
+  const graph::Drawing drawing = graph::overview(graph, !noReduce);
+  try {
+    if (format == ".dot") {
+      disk.writeFile(output, graph::dotText(drawing));
+    } else {
+      const std::vector<graph::Picture> pictures = graph::drawPictures({drawing});
+      disk.writeFile(output, pictures[0].svg);
+      if (const std::string note = graph::layoutNote(pictures[0], "The include graph");
+          !note.empty())
+        err << "tarseldoc: " << note << '\n';
+    }
+  } catch (const platform::FileError& e) {
+    err << e.what() << '\n';
+    return kFailed;
+  }
+  for (const std::vector<std::uint32_t>& cycle : graph.cycles) {
+    out << "Cycle:";
+    for (std::uint32_t node : cycle) out << ' ' << graph.nodes[node].name << " ->";
+    out << ' ' << graph.nodes[cycle.front()].name << '\n';
+  }
+  return kOk;
+}
+
+}  // namespace tarsel::cli
+
+#endif

@@ -1,0 +1,202 @@
+#include "graph/graphviz.h"
+
+#include <gvc.h>
+#include <gvcext.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "graph/graph_text.h"
+
+// The two plugins the program needs, linked in, so that no plugin configuration file and no
+// `dot` program is ever looked for.
+extern "C" {
+extern gvplugin_library_t gvplugin_dot_layout_LTX_library;
+extern gvplugin_library_t gvplugin_core_LTX_library;
+}
+
+namespace tarsel::graph {
+
+namespace {
+
+lt_symlist_t kBuiltinPlugins[] = {
+    {"gvplugin_dot_layout_LTX_library", &gvplugin_dot_layout_LTX_library},
+    {"gvplugin_core_LTX_library", &gvplugin_core_LTX_library},
+    {nullptr, nullptr}};
+
+// cgraph takes its texts as char*, though it copies them.
+char* c(const std::string& text) {
+  return const_cast<char*>(text.c_str());
+}
+char* c(const char* text) {
+  return const_cast<char*>(text);
+}
+
+void set(void* object, const char* name, const std::string& value) {
+  agsafeset(object, c(name), c(value), c(""));
+}
+
+// A text for a label or a tooltip: UTF-8, with Graphviz's escapes ("\N", "\l" ...) kept from
+// acting and control characters, which XML does not allow, shown as "?".
+std::string labelText(std::string_view bytes) {
+  std::string out;
+  for (char ch : toUtf8(bytes)) {
+    if (ch == '\\')
+      out += "\\\\";
+    else if (ch == '\n')
+      out += "\\n";
+    else if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+      out += '?';
+    else
+      out += ch;
+  }
+  return out;
+}
+
+struct GraphCloser {
+  void operator()(Agraph_t* g) const { agclose(g); }
+};
+using GraphHandle = std::unique_ptr<Agraph_t, GraphCloser>;
+
+GraphHandle build(const Drawing& drawing, Effort effort) {
+  GraphHandle g(agopen(c("include_graph"), Agdirected, nullptr));
+  Agraph_t* root = g.get();
+  set(root, "id", "include_graph");
+  set(root, "fontname", "Helvetica");
+  set(root, "fontsize", "10");
+  set(root, "ranksep", "0.4");
+  set(root, "nodesep", "0.2");
+  if (effort == Effort::Fast) {
+    set(root, "splines", "false");
+    set(root, "nslimit", "2");
+    set(root, "nslimit1", "2");
+    set(root, "mclimit", "0.1");
+    set(root, "searchsize", "10");
+  }
+  agattr(root, AGNODE, c("shape"), c("box"));
+  agattr(root, AGNODE, c("fontname"), c("Helvetica"));
+  agattr(root, AGNODE, c("fontsize"), c("10"));
+  agattr(root, AGNODE, c("height"), c("0.3"));
+  agattr(root, AGEDGE, c("arrowsize"), c("0.6"));
+
+  std::vector<Agraph_t*> clusters;
+  for (const Cluster& cluster : drawing.clusters) {
+    Agraph_t* parent =
+        cluster.parent < 0 ? root : clusters[static_cast<std::size_t>(cluster.parent)];
+    Agraph_t* sub = agsubg(parent, c(cluster.id), 1);
+    set(sub, "id", cluster.id);
+    set(sub, "label", labelText(cluster.label));
+    set(sub, "class", "folder");
+    set(sub, "style", "rounded");
+    clusters.push_back(sub);
+  }
+  std::vector<Agnode_t*> nodes;
+  for (const DrawNode& node : drawing.nodes) {
+    Agnode_t* n = agnode(root, c(node.id), 1);
+    set(n, "id", node.id);
+    set(n, "label", labelText(node.label));
+    set(n, "tooltip", labelText(node.tooltip));
+    set(n, "class", node.root ? node.cls + " root" : node.cls);
+    if (!node.page.empty()) {
+      set(n, "URL", percentEncode(node.page));
+      set(n, "target", "_parent");
+    }
+    std::string style = node.cls == "missing" ? "dashed" : node.cls == "more" ? "dotted" : "";
+    if (node.root) style += style.empty() ? "bold" : ",bold";
+    if (!style.empty()) set(n, "style", style);
+    if (node.cls == "folder") set(n, "shape", "folder");
+    if (node.cluster >= 0) agsubnode(clusters[static_cast<std::size_t>(node.cluster)], n, 1);
+    nodes.push_back(n);
+  }
+  for (std::size_t k = 0; k < drawing.edges.size(); ++k) {
+    const DrawEdge& edge = drawing.edges[k];
+    const std::string name = "e" + std::to_string(k);
+    Agedge_t* e = agedge(root, nodes[edge.from], nodes[edge.to], c(name), 1);
+    set(e, "id", name);
+    set(e, "class", edge.cycle ? "cycle" : "include");
+    if (edge.cycle) set(e, "color", "#c0392b");
+    if (drawing.nodes[edge.to].cls == "more") set(e, "style", "dotted");
+    if (edge.count > 0) {
+      set(e, "label", std::to_string(edge.count));
+      set(e, "penwidth",
+          std::to_string(edge.count > 1 ? 1.0 + std::min<std::uint32_t>(edge.count, 40) / 10.0
+                                        : 1.0));
+    }
+  }
+  return g;
+}
+
+// Graphviz's messages, kept to say what went wrong instead of being printed.
+std::string& messages() {
+  static std::string text;
+  return text;
+}
+int keepMessage(char* text) {
+  messages() += text;
+  return 0;
+}
+
+// Graphviz's SVG less its comments (one of which names the library's version) and the lines
+// before the <svg> element, which say nothing a browser needs.
+std::string cleanSvg(std::string_view svg) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+  const std::size_t start = svg.find("<svg");
+  if (start == std::string_view::npos) return out;
+  svg.remove_prefix(start);
+  for (;;) {
+    const std::size_t comment = svg.find("<!--");
+    if (comment == std::string_view::npos) break;
+    out += svg.substr(0, comment);
+    const std::size_t end = svg.find("-->", comment + 4);
+    if (end == std::string_view::npos) return out;
+    svg.remove_prefix(end + 3);
+    // The line the comment stood on goes with it.
+    if (!svg.empty() && svg[0] == '\n') svg.remove_prefix(1);
+  }
+  out += svg;
+  return out;
+}
+
+}  // namespace
+
+std::string dotText(const Drawing& drawing) {
+  GraphHandle g = build(drawing, Effort::Normal);
+  char* text = nullptr;
+  std::size_t size = 0;
+  FILE* out = open_memstream(&text, &size);
+  if (!out) return {};
+  agwrite(g.get(), out);
+  std::fclose(out);
+  std::string dot(text, size);
+  std::free(text);
+  return dot;
+}
+
+bool renderSvg(const Drawing& drawing, Effort effort, std::string& svg, std::string& problem) {
+  messages().clear();
+  agseterrf(keepMessage);
+  agreseterrors();
+  // The library's state outlives a layout; in a child process it is thrown away with it.
+  static GVC_t* gvc = gvContextPlugins(kBuiltinPlugins, 0);
+  GraphHandle g = build(drawing, effort);
+  if (gvLayout(gvc, g.get(), "dot") != 0 || agerrors() > 0) {
+    problem = messages().empty() ? "the layout failed" : messages();
+    return false;
+  }
+  char* data = nullptr;
+  unsigned int length = 0;
+  const int rendered = gvRenderData(gvc, g.get(), "svg", &data, &length);
+  gvFreeLayout(gvc, g.get());
+  if (rendered != 0 || agerrors() > 0 || !data) {
+    if (data) gvFreeRenderData(data);
+    problem = messages().empty() ? "the rendering failed" : messages();
+    return false;
+  }
+  svg = cleanSvg(std::string_view(data, length));
+  gvFreeRenderData(data);
+  return true;
+}
+
+}  // namespace tarsel::graph

@@ -1,0 +1,50 @@
+// The include graph on the "UML - Diagram" tab: the check box that puts it on the UML page of the
+// site and a preview of it. It follows each scan of the window and draws the graph when the box
+// is checked.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "export/export_site.h"
+#include "graph/include_graph.h"
+#include "model/project_tree.h"
+#include "platform/disk.h"
+
+class QCheckBox;
+class QLabel;
+class QSvgWidget;
+
+namespace tarsel::ui {
+
+class GraphPreview : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit GraphPreview(QWidget* parent = nullptr);
+
+  // The listener for the scan that starts now.
+  scan::ScanObserver* scanStarts(platform::Disk& disk, const std::string& mainFile);
+  // The scan ended with this tree (or failed: then the old graph is dropped).
+  void scanEnded(const model::ProjectTree* tree);
+  // What the export adds to the site: the graph when the box is checked and a scan has run.
+  const site::SiteExtras* extras();
+
+  QCheckBox* checkBox() const { return box_; }
+  // The SVG the preview shows; empty when none.
+  const std::string& previewSvg() const { return svg_; }
+
+ private:
+  void redraw();
+
+  QCheckBox* box_ = nullptr;
+  QSvgWidget* picture_ = nullptr;
+  QLabel* note_ = nullptr;
+  std::optional<graph::GraphBuilder> builder_;
+  std::optional<graph::IncludeGraph> graph_;
+  std::optional<site::SiteExtras> extras_;
+  std::string svg_;
+};
+
+}  // namespace tarsel::ui

@@ -1,0 +1,141 @@
+#include "graph/layout.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "graph/graph_site.h"
+#include "graph_fixture.h"
+
+namespace tarsel::graph {
+namespace {
+
+const Files kNamedProject = {
+    {"main.c",
+     "#include \"a&b.h\"\n#include \"c#d.h\"\n#include \"e f.h\"\n#include \"\xE9t\xE9.h\"\n"
+     "#include <gone&away.h>\n#include \"lib\\x.h\"\n"},
+    {"a&b.h", "#include \"c#d.h\"\n"},
+    {"c#d.h", "#include \"a&b.h\"\n"},
+    {"e f.h", ""},
+    {"\xE9t\xE9.h", ""},
+    {"lib/x.h", "#include \"--x--.h\"\n"},
+};
+
+TEST(Layout, TheSvgIsXmlWithEncodedLinksClassesAndNothingOfTheMachine) {
+  testing::TempFolder folder;
+  const IncludeGraph graph = scanGraph(folder, kNamedProject);
+  const std::vector<Picture> pictures = drawPictures({fileDrawing(graph, true)});
+  ASSERT_EQ(pictures[0].how, Picture::How::Laid) << pictures[0].problem;
+  const std::string& svg = pictures[0].svg;
+  std::string problem;
+  EXPECT_TRUE(parsesAsXml(svg, problem)) << problem;
+  for (const char* part :
+       {"xlink:href=\"a%26b.h.html\"", "xlink:href=\"c%23d.h.html\"", "xlink:href=\"e%20f.h.html\"",
+        "xlink:href=\"%E9t%E9.h.html\"", "xlink:href=\"main.c.html\"", ">\xC3\xA9t\xC3\xA9.h<",
+        "class=\"node missing\"", "class=\"edge cycle\"", "class=\"cluster folder\"",
+        "class=\"node file root\"", ">gone&amp;away.h<"})
+    EXPECT_NE(svg.find(part), std::string::npos) << part;
+  // Files without a page get no link: lib/x.h lies outside the main folder.
+  std::size_t lib = 0;
+  while (graph.nodes[lib].name != "lib/x.h") ++lib;
+  const std::size_t start = svg.find("<g id=\"f" + std::to_string(lib) + "\"");
+  ASSERT_NE(start, std::string::npos);
+  const std::string node = svg.substr(start, svg.find("class=\"", start + 20) - start);
+  EXPECT_NE(node.find(">x.h<"), std::string::npos) << node;
+  EXPECT_EQ(node.find("href"), std::string::npos) << node;
+  for (const std::string& absent : {folder.path(), std::string("<!--"), std::string("graphviz"),
+                                    std::string("href=\"a&"), std::string("Generated")})
+    EXPECT_EQ(svg.find(absent), std::string::npos) << absent;
+}
+
+TEST(Layout, TheSameProjectGivesTheSameBytes) {
+  std::string first, firstDot;
+  for (int run = 0; run < 2; ++run) {
+    testing::TempFolder folder;  // another folder each time: its path must not show
+    const IncludeGraph graph = scanGraph(folder, kNamedProject);
+    GraphSite site = graphForSite(graph, true);
+    ASSERT_TRUE(site.notes.empty());
+    const std::string dot = dotText(fileDrawing(graph, true));
+    if (run == 0) {
+      first = site.extras.files[0].bytes;
+      firstDot = dot;
+    } else {
+      EXPECT_EQ(site.extras.files[0].bytes, first);
+      EXPECT_EQ(dot, firstDot);
+    }
+  }
+}
+
+TEST(Layout, AChildThatCrashesOrHangsIsRetriedFastThenListed) {
+  testing::TempFolder folder;
+  const IncludeGraph graph = scanGraph(folder, kNamedProject);
+  const std::vector<Drawing> drawings{fileDrawing(graph, true), neighbourhood(graph, 0),
+                                      fileDrawing(graph, false)};
+  using How = Picture::How;
+  struct Case {
+    const char* name;
+    std::function<void(std::size_t, Effort)> inChild;
+    std::vector<How> how;
+    const char* problem;  // of the second drawing
+  } cases[] = {
+      {"killed in the normal layout",
+       [](std::size_t i, Effort e) {
+         if (i == 1 && e == Effort::Normal) raise(SIGKILL);
+       },
+       {How::Laid, How::LaidFast, How::Laid},
+       "the layout crashed"},
+      {"killed in both layouts",
+       [](std::size_t i, Effort) {
+         if (i == 1) raise(SIGKILL);
+       },
+       {How::Laid, How::Listed, How::Laid},
+       "the layout crashed"},
+      {"hangs in the normal layout",
+       [](std::size_t i, Effort e) {
+         if (i == 1 && e == Effort::Normal) pause();
+       },
+       {How::Laid, How::LaidFast, How::Laid},
+       "the layout took longer than 1 seconds and was stopped"},
+      {"hangs in both layouts",
+       [](std::size_t i, Effort) {
+         if (i == 1) pause();
+       },
+       {How::Laid, How::Listed, How::Laid},
+       "the layout took longer than 1 seconds and was stopped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Picture> pictures =
+        drawPictures(drawings, {std::chrono::milliseconds(1000), c.inChild});
+    ASSERT_EQ(pictures.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(pictures[i].how, c.how[i]) << i;
+      std::string problem;
+      EXPECT_TRUE(parsesAsXml(pictures[i].svg, problem)) << i << ": " << problem;
+    }
+    EXPECT_EQ(pictures[1].problem, c.problem);
+    if (c.how[1] == How::Listed) {
+      // The plain list: one line per include, pages linked, names escaped.
+      EXPECT_NE(pictures[1].svg.find("class=\"include-list\""), std::string::npos);
+      EXPECT_NE(pictures[1].svg.find("<a href=\"main.c.html\" target=\"_parent\">main.c</a>"),
+                std::string::npos);
+      EXPECT_EQ(layoutNote(pictures[1], "The graph"),
+                std::string("The graph could not be laid out (") + c.problem +
+                    "); its includes are listed instead");
+    }
+  }
+}
+
+TEST(Layout, TheListOfIncludesIsXmlWhateverTheNames) {
+  testing::TempFolder folder;
+  const IncludeGraph graph = scanGraph(folder, kNamedProject);
+  const std::string svg = listPicture(fileDrawing(graph, false));
+  std::string problem;
+  EXPECT_TRUE(parsesAsXml(svg, problem)) << problem;
+  EXPECT_NE(svg.find("<a href=\"a%26b.h.html\" target=\"_parent\">a&amp;b.h</a>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<text x=\"4\" y=\"54\" class=\"cycle\">"), std::string::npos) << svg;
+}
+
+}  // namespace
+}  // namespace tarsel::graph

@@ -1,0 +1,80 @@
+// The include graph on the "UML - Diagram" tab: the check box, the preview, and the graph on the
+// UML page of an export from the window.
+#include "ui/graph_preview.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+
+#include "window_fixture.h"
+
+using tarsel::testing::ProjectFolder;
+using tarsel::testing::WindowFixture;
+
+namespace {
+
+struct GraphWindow : WindowFixture {
+  ProjectFolder project;
+  ProjectFolder site;
+
+  GraphWindow() {
+    project.write("main.c", "#include \"a&b.h\"\r\n");
+    project.write("a&b.h", "#include \"main.c\"\r\n");
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) qFatal("window not shown");
+  }
+  void scan() {
+    control<QLineEdit>("Edit1")->setText(QString::fromStdString(project.path("main.c")));
+    control<QPushButton>("Button2")->click();
+  }
+  void exportSite() {
+    dialogs.folder = QString::fromStdString(site.path());
+    control<QPushButton>("Button4")->click();
+  }
+  tarsel::ui::GraphPreview* preview() { return control<tarsel::ui::GraphPreview>("GraphPreview"); }
+};
+
+}  // namespace
+
+class GraphPreviewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void uncheckedNothingIsDrawnAndTheSiteStaysAsItWas() {
+    GraphWindow f;
+    auto* box = f.control<QCheckBox>("CheckBoxIncludeGraph");
+    QCOMPARE(box->text(), QStringLiteral("Draw the include graph when no picture is chosen"));
+    QVERIFY(!box->isChecked());
+    f.scan();
+    QVERIFY(f.preview()->previewSvg().empty());
+    QVERIFY(!f.control<QSvgWidget>("GraphPicture")->isVisible());
+    f.exportSite();
+    QVERIFY(f.site.exists("main.c.html"));
+    QVERIFY(!f.site.exists("uml.html"));
+    QVERIFY(!f.site.exists("include-graph.svg"));
+  }
+
+  void checkedThePreviewShowsTheGraphAndTheExportPutsItOnTheUmlPage() {
+    GraphWindow f;
+    f.scan();
+    f.control<QCheckBox>("CheckBoxIncludeGraph")->setChecked(true);
+    const std::string& svg = f.preview()->previewSvg();
+    QVERIFY(svg.find("a%26b.h.html") != std::string::npos);
+    QVERIFY(svg.find("class=\"edge cycle\"") != std::string::npos);
+    QVERIFY(f.control<QSvgWidget>("GraphPicture")->renderer()->isValid());
+    f.exportSite();
+    QCOMPARE(f.site.read("include-graph.svg"), svg);
+    QVERIFY(f.site.read("uml.html").find("data=\"include-graph.svg\"") != std::string::npos);
+    QVERIFY(f.site.read("index.html").find("<a href=\"uml.html\">Diagram</a>") !=
+            std::string::npos);
+
+    // Unchecked again, the next export draws no graph.
+    f.control<QCheckBox>("CheckBoxIncludeGraph")->setChecked(false);
+    QVERIFY(f.preview()->previewSvg().empty());
+  }
+};
+
+QTEST_MAIN(GraphPreviewTest)
+#include "graph_preview_test.moc"
