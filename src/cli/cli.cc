@@ -4,13 +4,19 @@
 
 namespace tarsel::cli {
 
-void StreamPrompts::inform(std::string_view text) { err_ << text << '\n' << std::flush; }
+void StreamPrompts::inform(std::string_view text) {
+  err_ << text << '\n' << std::flush;
+}
 
-bool StreamPrompts::confirm(std::string_view) { return takeWdl_; }
+bool StreamPrompts::confirm(std::string_view) {
+  return takeWdl_;
+}
 
 std::string usageText() {
   return "Usage: tarseldoc scan MAIN [--wdl yes|no] [--no-ignore-header-functions]\n"
          "       tarseldoc export MAIN -o DIR [options]\n"
+         "       tarseldoc export MAIN -o DIR --watch [options]\n"
+         "       tarseldoc serve MAIN [-o DIR] [--port N] [--bind ADDR] [--open] [options]\n"
          "       tarseldoc --help | --version\n"
          "\n"
          "Documents a Tarsel project: follows the #include directives from the main script MAIN,\n"
@@ -38,6 +44,12 @@ std::string usageText() {
          "  --show-bitmaps                show and copy the bitmaps' pictures\n"
          "  --templates DIR               take doc.css and img from DIR\n"
          "\n"
+         "Preview (export --watch and serve take the export options too):\n"
+         "  --watch                       export again whenever a file the export read changes\n"
+         "  --port N                      serve on port N (default 8000, or the next free one)\n"
+         "  --bind ADDR                   listen on ADDR instead of 127.0.0.1\n"
+         "  --open                        open the site in the browser\n"
+         "\n"
          "Exit status: 0 on success, 1 when a file is missing or cannot be read or written,\n"
          "2 for a bad command line.\n";
 }
@@ -64,7 +76,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kOk;
   }
   if (command == "scan") return runScan(rest, out, err, disk);
-  if (command == "export") return runExport(rest, out, err, disk);
+  if (command == "export") {
+    for (const std::string& arg : rest) {
+      if (arg == "--") break;
+      if (arg == "--watch") return runExportWatch(rest, out, err);
+    }
+    return runExport(rest, out, err, disk);
+  }
+  if (command == "serve") return runServe(rest, out, err);
   printUsageError(err, "unknown command '" + command + "'");
   return kUsage;
 }

@@ -37,6 +37,9 @@ int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             platform::Disk& disk);
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               platform::Disk& disk);
+// `export --watch` and `serve`: the export again after every change, the second with a server.
+int runExportWatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The usage text, as `--help` prints it.
 std::string usageText();
