@@ -155,6 +155,8 @@ class PreviewServer::Impl {
       if (server_.bind_to_port(address, p)) {
         bound = port_ = p;
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Until the server runs, stop() could not end it.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return std::nullopt;
       }
       problem = "cannot listen on " + hostForm(address) + ":" + std::to_string(p) + ": " +
@@ -177,6 +179,8 @@ class PreviewServer::Impl {
   }
 
   void exportFailed(std::string message) {
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    if (message.empty()) message = "The export failed.";
     std::lock_guard lock(stateMutex_);
     error_ = std::move(message);
     ++errorSerial_;

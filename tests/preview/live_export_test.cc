@@ -2,9 +2,9 @@
 // plain export writes; what an export is recorded to have read; the line printed per export.
 #include "preview/live_export.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
