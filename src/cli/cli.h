@@ -37,9 +37,16 @@ int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             platform::Disk& disk);
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               platform::Disk& disk);
-// `export --watch` and `serve`: the export again after every change, the second with a server.
-int runExportWatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runInit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            platform::Disk& disk);
+int runConfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              platform::Disk& disk);
+// `export` with --watch, and `serve`: the export again after every change, the second with a
+// server. runExportOrWatch is `export`: runExport, or the watch when --watch is given.
+int runExportOrWatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     platform::Disk& disk);
+int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             platform::Disk& disk);
 
 // The usage text, as `--help` prints it.
 std::string usageText();

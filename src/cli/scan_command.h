@@ -12,19 +12,9 @@
 
 namespace tarsel::cli {
 
-struct ScanOptions {
-  std::string mainFile;
-  bool takeWdl = true;
-  bool ignoreHeaderFunctions = true;
-};
-
-// Takes the scan options at args[i] if it is one of them; returns false when args[i] is not a
-// scan option, and sets `problem` when it is one but is malformed.
-bool takeScanOption(const std::vector<std::string>& args, std::size_t& i, ScanOptions& options,
-                    std::string& problem);
-
-// Runs the scan; returns kOk, or the exit code after the messages have been written.
-int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::ScanState& state,
+// Runs the scan of `settings.mainFile`, answering the .wdl question with `takeWdl`; returns kOk,
+// or the exit code after the messages have been written.
+int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& state,
                    model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk);
 
 // The tree and the counts as `tarseldoc scan` prints them.

@@ -1,6 +1,7 @@
 // `tarseldoc serve` and `tarseldoc export --watch`: the export runs again whenever a file it read
 // changes; serve also shows the site to the browser and has open pages reload by themselves.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <ostream>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/project_options.h"
 #include "platform/browser.h"
 #include "platform/folder_watch.h"
 #include "preview/live_export.h"
@@ -152,69 +154,78 @@ int runLive(const LiveOptions& o, std::ostream& out, std::ostream& err) {
   return kOk;
 }
 
-// Parses the options both commands share; the ones CLI11 does not know are the export's and are
-// passed on. Returns the exit code when the command ends here.
-std::optional<int> parseLive(CLI::App& app, const std::vector<std::string>& args, LiveOptions& o,
-                             std::ostream& out, std::ostream& err) {
-  app.add_option("-o,--output", o.outputFolder, "the folder to write into");
-  app.allow_extras();
-  app.set_help_flag();  // --help is answered with the whole usage text
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") {
-      out << usageText();
-      return kOk;
+// The arguments less the options that belong to the watch or the server, for `export` itself.
+std::vector<std::string> exportArguments(const std::vector<std::string>& args) {
+  static const std::pair<std::string_view, bool> kOwn[] = {
+      {"--watch", false}, {"--open", false}, {"--port", true}, {"--bind", true}};
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      kept.insert(kept.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
     }
+    bool own = false;
+    for (const auto& [name, takesValue] : kOwn) {
+      if (args[i] == name) {
+        own = true;
+        if (takesValue) ++i;
+      } else if (takesValue && args[i].rfind(std::string(name) + "=", 0) == 0) {
+        own = true;
+      }
+    }
+    if (!own) kept.push_back(args[i]);
   }
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
-  try {
-    app.parse(reversed);
-  } catch (const CLI::ParseError& e) {
-    printUsageError(err, e.what());
-    return kUsage;
-  }
-  o.exportArgs = app.remaining();
-  return std::nullopt;
+  return kept;
 }
 
 }  // namespace
 
-int runExportWatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CLI::App app("export --watch");
+int runExportOrWatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     platform::Disk& disk) {
+  const bool watch = std::any_of(args.begin(), std::find(args.begin(), args.end(), "--"),
+                                 [](const std::string& arg) { return arg == "--watch"; });
+  if (!watch) return runExport(args, out, err, disk);
+  CLI::App app;
+  ProjectOptions project(app, ProjectOptions::kExport);
+  bool watchGiven = false;
+  app.add_flag("--watch", watchGiven);
+  if (auto code = parseCommandLine(app, args, out, err)) return *code;
+  if (auto code = project.settle("export", err, disk, ProjectOptions::kNeedsMainAndOutput))
+    return *code;
   LiveOptions o;
-  bool watch = true;
-  app.add_flag("--watch", watch, "export again when a file changes");
-  if (auto code = parseLive(app, args, o, out, err)) return *code;
-  if (o.outputFolder.empty()) {
-    printUsageError(err, "export needs the output folder: -o DIR");
-    return kUsage;
-  }
-  o.exportArgs.insert(o.exportArgs.end(), {"-o", o.outputFolder});
+  o.outputFolder = *project.settings().values.output;
+  o.exportArgs = exportArguments(args);
   return runLive(o, out, err);
 }
 
-int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CLI::App app("serve");
+int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             platform::Disk& disk) {
+  CLI::App app;
+  ProjectOptions project(app, ProjectOptions::kExport);
   LiveOptions o;
   o.serve = true;
   int port = 0;
-  auto* portOption =
-      app.add_option("--port", port, "the port to listen on")->check(CLI::Range(1, 65535));
-  app.add_option("--bind", o.bind, "the address to listen on");
-  app.add_flag("--open", o.open, "open the site in the browser");
-  if (auto code = parseLive(app, args, o, out, err)) return *code;
+  auto* portOption = app.add_option("--port", port)->check(CLI::Range(1, 65535));
+  app.add_option("--bind", o.bind);
+  app.add_flag("--open", o.open);
+  if (auto code = parseCommandLine(app, args, out, err)) return *code;
+  if (auto code = project.settle("serve", err, disk, ProjectOptions::kNeedsMain)) return *code;
   if (portOption->count()) o.port = port;
-  // Without a folder the site goes into a temporary one, removed at the end.
+  o.exportArgs = exportArguments(args);
+  // Without -o the site goes into a temporary folder, removed at the end, whatever the project
+  // file says: a preview does not write over the real site unless asked to.
   std::optional<ScratchFolder> scratch;
-  if (o.outputFolder.empty()) {
+  if (app.get_option("--output")->count() > 0) {
+    o.outputFolder = *project.settings().values.output;
+  } else {
     scratch.emplace();
     if (scratch->path().empty()) {
       err << "tarseldoc: cannot create a temporary folder for the site\n";
       return kFailed;
     }
     o.outputFolder = scratch->path();
+    o.exportArgs.insert(o.exportArgs.begin(), {"-o", o.outputFolder});
   }
-  o.exportArgs.insert(o.exportArgs.end(), {"-o", o.outputFolder});
   return runLive(o, out, err);
 }
 

@@ -78,16 +78,19 @@ std::string eventOf(std::string_view name, std::string_view data) {
 }  // namespace
 
 bool hostAllowed(std::string_view host, std::string_view boundAddress) {
-  // The name without its port: "[::1]:8000" → "[::1]", "localhost:8000" → "localhost".
-  std::string_view name = host;
-  if (!name.empty() && name.front() == '[') {
-    const std::size_t close = name.find(']');
-    if (close == std::string_view::npos) return false;
-    const std::string_view rest = name.substr(close + 1);
-    if (!rest.empty() && rest.front() != ':') return false;
-    name = name.substr(0, close + 1);
-  } else if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) {
-    name = name.substr(0, colon);
+  // The name, then nothing or a port: "[::1]:8000" → "[::1]", "localhost:8000" → "localhost".
+  std::size_t nameEnd = host.find(':');
+  if (!host.empty() && host.front() == '[') {
+    nameEnd = host.find(']');
+    if (nameEnd == std::string_view::npos) return false;
+    ++nameEnd;
+  }
+  const std::string_view name = host.substr(0, nameEnd);
+  if (nameEnd < host.size()) {
+    const std::string_view port = host.substr(nameEnd);
+    if (port.size() < 2 || port.size() > 6 || port[0] != ':' ||
+        port.substr(1).find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
   }
   const std::string lower = lowerAscii(name);
   return !lower.empty() && (lower == "localhost" || lower == "127.0.0.1" || lower == "[::1]" ||

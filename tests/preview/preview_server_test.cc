@@ -304,13 +304,25 @@ TEST(PreviewServer, HostNamesTable) {
     bool allowed;
   };
   const Row rows[] = {
-      {"localhost", "127.0.0.1", true},      {"localhost:8000", "127.0.0.1", true},
-      {"127.0.0.1:8000", "127.0.0.1", true}, {"[::1]:8000", "127.0.0.1", true},
-      {"[::1]", "127.0.0.1", true},          {"", "127.0.0.1", false},
-      {":8000", "127.0.0.1", false},         {"::1", "127.0.0.1", false},
-      {"10.0.0.5:8000", "10.0.0.5", true},   {"10.0.0.5:8000", "127.0.0.1", false},
-      {"[fd00::5]:8000", "fd00::5", true},   {"example.com", "0.0.0.0", false},
-      {"localhost.", "127.0.0.1", false},    {"127.0.0.2", "127.0.0.1", false},
+      {"localhost", "127.0.0.1", true},
+      {"localhost:8000", "127.0.0.1", true},
+      {"127.0.0.1:8000", "127.0.0.1", true},
+      {"[::1]:8000", "127.0.0.1", true},
+      {"[::1]", "127.0.0.1", true},
+      {"", "127.0.0.1", false},
+      {":8000", "127.0.0.1", false},
+      {"::1", "127.0.0.1", false},
+      {"10.0.0.5:8000", "10.0.0.5", true},
+      {"10.0.0.5:8000", "127.0.0.1", false},
+      {"[fd00::5]:8000", "fd00::5", true},
+      {"example.com", "0.0.0.0", false},
+      {"localhost.", "127.0.0.1", false},
+      {"127.0.0.2", "127.0.0.1", false},
+      {"localhost:80:90", "127.0.0.1", false},
+      {"localhost:", "127.0.0.1", false},
+      {"localhost:http", "127.0.0.1", false},
+      {"[::1]x", "127.0.0.1", false},
+      {"localhost:1234567", "127.0.0.1", false},
   };
   for (const Row& row : rows)
     EXPECT_EQ(hostAllowed(row.host, row.bound), row.allowed) << row.host << " on " << row.bound;
