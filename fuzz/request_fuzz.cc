@@ -69,8 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (preview::hostAllowed(host, "127.0.0.1")) {
     const std::size_t nameEnd =
         !host.empty() && host.front() == '[' ? host.find(']') + 1 : host.find(':');
-    const std::size_t nameEnd =
-        !host.empty() && host.front() == '[' ? host.find(']') + 1 : host.find(':');
     std::string name(host.substr(0, nameEnd));
     for (char& c : name)
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);

@@ -45,6 +45,23 @@ ExportReport LiveExport::exportNow() {
   return run({});
 }
 
+void LiveExport::exportSoon(std::string reason) {
+  {
+    std::lock_guard lock(requestsMutex_);
+    requests_.push_back(std::move(reason));
+  }
+  watch_.wake();
+}
+
+bool LiveExport::takeRequests(std::vector<std::string>& into) {
+  std::lock_guard lock(requestsMutex_);
+  if (requests_.empty()) return false;
+  for (std::string& reason : requests_)
+    if (std::find(into.begin(), into.end(), reason) == into.end()) into.push_back(std::move(reason));
+  requests_.clear();
+  return true;
+}
+
 void LiveExport::stop() {
   stopped_ = true;
   watch_.wake();
@@ -150,12 +167,14 @@ std::optional<ExportReport> LiveExport::next(std::optional<std::chrono::millisec
     }
     platform::FolderWatch::Changes changes = watch_.wait(left);
     if (stopped_) return std::nullopt;
-    if (!changes.any()) {
-      if (deadline) return std::nullopt;
+    std::vector<std::string> requested;
+    const bool asked = takeRequests(requested);
+    if (!changes.any() && !asked) {
+      if (deadline && !changes.woken) return std::nullopt;
       continue;
     }
     // Let the burst settle: a branch switch, a save through a temporary file, a delete and
-    // re-create come as several events close together.
+    // re-create come as several events close together, and so do keystrokes in the window.
     const auto burstEnd = Clock::now() + options_.longestDelay;
     for (;;) {
       const auto quiet = std::min<Clock::duration>(options_.settle, burstEnd - Clock::now());
@@ -163,11 +182,13 @@ std::optional<ExportReport> LiveExport::next(std::optional<std::chrono::millisec
       platform::FolderWatch::Changes more =
           watch_.wait(std::chrono::duration_cast<std::chrono::milliseconds>(quiet));
       if (stopped_) return std::nullopt;
-      if (!more.any()) break;
+      const bool askedAgain = takeRequests(requested);
+      if (!more.any() && !askedAgain) break;
       changes.entries.insert(more.entries.begin(), more.entries.end());
       changes.everything = changes.everything || more.everything;
     }
     std::vector<std::string> changed = changedInputs(changes);
+    changed.insert(changed.end(), requested.begin(), requested.end());
     if (!changed.empty()) return run(std::move(changed));
     rewatch();  // a folder may have appeared or gone: watch what is there now
   }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ class LiveExport {
   // Waits for a change to what the last export read and exports once it has settled. Nothing
   // when stop() was called or the timeout passed without a change that matters.
   std::optional<ExportReport> next(std::optional<std::chrono::milliseconds> timeout = {});
+  // Has next() export soon although no file changed, with `reason` as what changed (settings
+  // edited in the window); requests close together give one export. Safe from any thread.
+  void exportSoon(std::string reason);
   // Ends the current and every later next() at once; safe from a signal handler.
   void stop();
   bool stopped() const { return stopped_; }
@@ -77,6 +81,10 @@ class LiveExport {
   std::vector<std::vector<Place>> places_;  // for each question
   std::vector<std::string> watched_;
   std::atomic<bool> stopped_{false};
+  // The reasons given to exportSoon() since the last export.
+  std::mutex requestsMutex_;
+  std::vector<std::string> requests_;
+  bool takeRequests(std::vector<std::string>& into);
 };
 
 // One line for the terminal about an export, then the export's own messages, each indented.

@@ -191,6 +191,20 @@ TEST(LiveExport, StopEndsAWaitAtOnce) {
   EXPECT_TRUE(live.stopped());
 }
 
+TEST(LiveExport, RequestsCloseTogetherGiveOneExport) {
+  // The window asks for an export on every keystroke; a burst of them is one export.
+  PreviewProject p;
+  platform::RealDisk disk;
+  auto watch = platform::makeFolderWatch();
+  LiveExport live(p.job(), p.options(), disk, *watch);
+  ASSERT_TRUE(live.exportNow().ok);
+  for (const char* reason : {"Headline", "Headline", "Footline"}) live.exportSoon(reason);
+  auto report = live.next(kQuiet);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->changed, (std::vector<std::string>{"Headline", "Footline"}));
+  EXPECT_FALSE(live.next(kQuiet));
+}
+
 TEST(LiveExport, TheLinePerExportSaysWhatChangedAndHowLongItTook) {
   struct Row {
     ExportReport report;
