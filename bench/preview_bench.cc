@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -83,9 +84,10 @@ class ReloadChannel {
     std::lock_guard lock(mutex_);
     return reloads_;
   }
-  bool waitFor(int reloads) {
+  // Waits for a reload after the `seen`-th; false after two minutes without one.
+  bool waitForMoreThan(int seen) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return reloads_ >= reloads; });
+    return changed_.wait_for(lock, std::chrono::seconds(120), [&] { return reloads_ > seen; });
   }
 
  private:
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
   std::thread loop([&] {
     while (auto report = live.next()) {
       exportMs.push_back(static_cast<double>(report->took.count()));
+      if (std::getenv("TARSEL_BENCH_VERBOSE")) std::cerr << preview::describe(*report, site);
       server.exportSucceeded(report->siteChanged);
     }
   });
@@ -163,6 +166,7 @@ int main(int argc, char** argv) {
   ReloadChannel channel(server.port());
   httplib::Client pages("127.0.0.1", server.port());
   std::vector<double> reloadMs;
+  int seen = 0;
   for (int run = 1; run <= runs; ++run) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // apart, as saves by hand are
     const std::string title = "// saved " + std::to_string(run) + "\r\n";
@@ -173,12 +177,16 @@ int main(int argc, char** argv) {
       std::fwrite(original.data(), 1, original.size(), f);
       std::fclose(f);
     }
-    if (!channel.waitFor(run)) {
-      std::cerr << "no reload after save " << run << '\n';
-      break;
+    // Reloads may come together (two exports before the page asked again): the page is fetched
+    // after each until it shows the save.
+    const std::string page = "/" + std::filesystem::path(header).filename().string() + ".html";
+    bool shown = false;
+    while (!shown && channel.waitForMoreThan(seen)) {
+      seen = channel.reloads();
+      auto answer = pages.Get(page);
+      shown = answer && answer->body.find("saved " + std::to_string(run)) != std::string::npos;
     }
-    auto page = pages.Get("/" + std::filesystem::path(header).filename().string() + ".html");
-    if (!page || page->body.find("saved " + std::to_string(run)) == std::string::npos) {
+    if (!shown) {
       std::cerr << "the page does not show save " << run << '\n';
       break;
     }
