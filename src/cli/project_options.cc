@@ -43,8 +43,12 @@ std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
-  } catch (const CLI::ArgumentMismatch&) {
+  } catch (const CLI::ArgumentMismatch& e) {
     // An option takes the next argument whatever it is, so only the last one can lack its value.
+    if (args.empty()) {
+      printUsageError(err, e.what());
+      return kUsage;
+    }
     const std::string& last = args.back();
     printUsageError(err, missingValue(last.substr(0, last.find('='))));
     return kUsage;
