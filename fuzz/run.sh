@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while:  fuzz/run.sh TARGET SECONDS [extra libFuzzer flags]
-# TARGET is extract, discovery or export. Builds the targets with clang in build-fuzz (or
-# $TARSEL_FUZZ_BUILD) when needed. Starts from the committed seeds in fuzz/corpus/TARGET and keeps
+# TARGET is extract, discovery, export or project_file. Builds the targets with clang in
+# build-fuzz (or $TARSEL_FUZZ_BUILD) when needed. Starts from the committed seeds in fuzz/corpus/TARGET and keeps
 # what it learns in BUILD/corpus/TARGET, so the committed seeds stay small; a crash, a failed
 # check, a hang (one input over 120 s) or a leak is saved under BUILD/artifacts/ and fails the run.
 set -euo pipefail
@@ -30,6 +30,9 @@ artifacts="$build/artifacts"
 mkdir -p "$work" "$artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# A target with words of its own (fuzz/dict/TARGET.dict) gets those; the others the scripts' words.
+dict="$here/dict/$target.dict"
+[ -f "$dict" ] || dict="$here/dict/tarsel.dict"
 exec "$build/bin/fuzz_$target" "$work" "$seeds" \
-  -dict="$here/dict/tarsel.dict" -max_total_time="$seconds" -timeout=120 -max_len=8192 \
+  -dict="$dict" -max_total_time="$seconds" -timeout=120 -max_len=8192 \
   -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$@"

@@ -9,11 +9,14 @@ namespace tarsel::project {
 
 namespace {
 
-bool isAbsolute(std::string_view path) {
-  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
-  // A Windows drive: "C:\scripts" or "C:scripts".
+// A Windows drive: "C:\\scripts" or "C:scripts".
+bool hasDrive(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' &&
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+bool isAbsolute(std::string_view path) {
+  return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || hasDrive(path);
 }
 
 }  // namespace
@@ -51,13 +54,23 @@ ProjectSettings withPathsFrom(ProjectSettings s, std::string_view folder) {
 
 std::string relativeTo(std::string_view folder, std::string_view path) {
   namespace fs = std::filesystem;
-  std::string forward(path);
-  for (char& c : forward)
-    if (c == '\\') c = '/';
-  if (folder.empty() || folder == "." || isAbsolute(path) != isAbsolute(folder)) return forward;
-  const fs::path relative = fs::path(forward).lexically_normal().lexically_relative(
-      fs::path(std::string(folder)).lexically_normal());
-  if (relative.empty()) return forward;
+  auto forward = [](std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+      if (c == '\\') c = '/';
+    return out;
+  };
+  const std::string to = forward(path);
+  if (folder.empty() || folder == "." || hasDrive(path) || hasDrive(folder)) return to;
+  fs::path toPath(to), fromPath(forward(folder));
+  if (isAbsolute(path) != isAbsolute(folder)) {
+    // One is relative to the working folder: compare them as absolute paths.
+    toPath = fs::absolute(toPath);
+    fromPath = fs::absolute(fromPath);
+  }
+  const fs::path relative =
+      toPath.lexically_normal().lexically_relative(fromPath.lexically_normal());
+  if (relative.empty()) return to;
   return relative.generic_string();
 }
 
@@ -106,6 +119,43 @@ model::DocumentationSettings toDocumentation(const ProjectSettings& v, platform:
   d.exportPageTitles = v.pageTitles;
   d.showBitmaps = v.showBitmaps;
   return d;
+}
+
+ProjectSettings withChanges(ProjectSettings saved, const model::DocumentationSettings& before,
+                            const model::DocumentationSettings& after,
+                            std::string_view fileFolder) {
+  auto take = [](auto& into, const auto& was, const auto& now) {
+    if (was != now) into = now;
+  };
+  auto path = [&](std::string& into, const std::string& was, const std::string& now) {
+    if (was != now) into = relativeTo(fileFolder, now);
+  };
+  auto text = [](TextSetting& into, const std::vector<std::string>& was,
+                 const std::vector<std::string>& now) {
+    if (was == now) return;
+    into.lines = now;
+    into.file.reset();
+  };
+  path(saved.main, before.mainFile, after.mainFile);
+  take(saved.ignoreHeaderFunctions, before.ignoreHeaderFunctions, after.ignoreHeaderFunctions);
+  if (before.projectName != after.projectName) saved.projectName = after.projectName;
+  take(saved.headline, before.headline, after.headline);
+  take(saved.footline, before.footline, after.footline);
+  text(saved.description, before.projectDescription, after.projectDescription);
+  text(saved.team, before.team, after.team);
+  take(saved.umlEnabled, before.includeUmlDiagram, after.includeUmlDiagram);
+  if (before.umlImageFile != after.umlImageFile) {
+    if (after.umlImageFile == model::DocumentationSettings().umlImageFile)
+      saved.umlImage.reset();
+    else
+      saved.umlImage = relativeTo(fileFolder, after.umlImageFile);
+  }
+  text(saved.umlDescription, before.umlDescription, after.umlDescription);
+  for (model::DeclarationKind kind : model::kAllDeclarationKinds)
+    take(saved.pages[model::indexOf(kind)], before.exports(kind), after.exports(kind));
+  take(saved.pageTitles, before.exportPageTitles, after.exportPageTitles);
+  take(saved.showBitmaps, before.showBitmaps, after.showBitmaps);
+  return saved;
 }
 
 }  // namespace tarsel::project

@@ -1,12 +1,11 @@
 #include "project/project_file.h"
 
-#include <toml++/toml.h>
-
 #include <algorithm>
 #include <sstream>
 #include <vector>
 
 #include "project/effective_settings.h"
+#include "project/tomlplusplus.h"
 
 namespace tarsel::project {
 
@@ -357,6 +356,7 @@ ProjectFile parseProjectFile(std::string_view text, std::string_view path) {
   ProjectFile out;
   out.path = std::string(path);
   out.text = std::string(text);
+  out.textRead = true;
   toml::table root;
   try {
     root = toml::parse(text, path);
@@ -374,7 +374,7 @@ ProjectFile loadProjectFile(platform::Disk& disk, std::string_view path) {
 }
 
 std::string textToSave(const ProjectFile& file) {
-  if (!file.text.empty()) {
+  if (file.textRead) {
     try {
       if (parseProjectFile(file.text, file.path).settings == file.settings) return file.text;
     } catch (const ProjectFileError&) {
@@ -388,6 +388,7 @@ void saveProjectFile(platform::Disk& disk, ProjectFile& file) {
   std::string bytes = textToSave(file);
   disk.writeFile(file.path, bytes);
   file.text = std::move(bytes);
+  file.textRead = true;
 }
 
 }  // namespace tarsel::project

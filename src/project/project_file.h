@@ -31,8 +31,9 @@ class ProjectFileError : public std::runtime_error {
 struct ProjectFile {
   std::string path;  // as given to load()
   ProjectSettings settings;
-  Origins origins;   // File with the line of each key it sets, Default for the others
-  std::string text;  // its bytes, so that saving unchanged settings gives them back
+  Origins origins;        // File with the line of each key it sets, Default for the others
+  std::string text;       // its bytes, so that saving unchanged settings gives them back
+  bool textRead = false;  // whether `text` is what was read or last saved (a new file has none)
 };
 
 // Reads the text of a project file; `path` is only used in messages and origins.

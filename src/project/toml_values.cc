@@ -1,10 +1,9 @@
 #include "project/toml_values.h"
 
-#include <toml++/toml.h>
-
 #include <sstream>
 
 #include "project/effective_settings.h"
+#include "project/tomlplusplus.h"
 
 namespace tarsel::project {
 
