@@ -84,10 +84,50 @@ bool writeAll(int fd, std::span<const std::string_view> pieces) {
   return true;
 }
 
-// Writes the pieces as `target`. Returns 0 or errno. A file already there is replaced only once
-// the new bytes are whole: they are written beside it and renamed over it. A new file is written
-// in place, which spares the rename, and removed again when the write fails.
+// Whether the regular file `target` holds exactly the pieces, one after another.
+bool holdsPieces(const std::string& target, std::span<const std::string_view> pieces) {
+  Fd fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::size_t total = 0;
+  for (const std::string_view piece : pieces) total += piece.size();
+  if (static_cast<std::size_t>(st.st_size) != total) return false;
+  std::string buffer(std::min<std::size_t>(total, std::size_t{1} << 16), '\0');
+  std::size_t piece = 0, offset = 0;  // where the comparison stands in the pieces
+  for (std::size_t left = total; left > 0;) {
+    const ssize_t n = ::read(fd.fd, buffer.data(), std::min(buffer.size(), left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    std::string_view got(buffer.data(), static_cast<std::size_t>(n));
+    left -= got.size();
+    while (!got.empty()) {
+      const std::string_view want = pieces[piece].substr(offset);
+      const std::size_t step = std::min(want.size(), got.size());
+      if (want.compare(0, step, got.substr(0, step)) != 0) return false;
+      got.remove_prefix(step);
+      offset += step;
+      if (offset == pieces[piece].size()) {
+        ++piece;
+        offset = 0;
+      }
+    }
+  }
+  return true;
+}
+
+// Writes the pieces as `target`. Returns 0 or errno. A file that already holds these bytes is
+// left as it is, with its modification time, so that whatever watches the folder sees only real
+// changes; its folder must still be writable, so that an export reports the same faults either
+// way. A file already there is replaced only once the new bytes are whole: they are written
+// beside it and renamed over it. A new file is written in place, which spares the rename, and
+// removed again when the write fails.
 int replaceFile(const std::string& target, std::span<const std::string_view> pieces) {
+  if (holdsPieces(target, pieces)) {
+    const std::string_view folder = folderPart(target);
+    const std::string where = folder.empty() ? std::string(".") : std::string(folder);
+    return ::faccessat(AT_FDCWD, where.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+  }
   const int created = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (created >= 0) {
     int err = 0;

@@ -43,14 +43,17 @@ class Disk {
   std::string readFile(std::string_view path) { return readStart(path, kWholeFile); }
   // Replaces the file at once with the pieces, one after another: they are written beside it and
   // then renamed over it, so an error never leaves a cut-off file in place of the old one; a new
-  // file that cannot be written whole is removed again. Throws FileError.
+  // file that cannot be written whole is removed again. A file that already holds exactly these
+  // bytes is not written at all and keeps its modification time. Throws FileError.
   virtual void writePieces(std::string_view path, std::span<const std::string_view> pieces) = 0;
   void writeFile(std::string_view path, std::string_view bytes) {
     writePieces(path, std::span<const std::string_view>(&bytes, 1));
   }
-  // Copies a file, replacing the destination; false when it could not (a copy onto itself too).
+  // Copies a file, replacing the destination unless it holds the same bytes already; false when it
+  // could not (a copy onto itself too).
   virtual bool copyFile(std::string_view from, std::string_view to) = 0;
-  // Copies the folder `from` with all it holds into `intoFolder`, as a folder of the same name.
+  // Copies the folder `from` with all it holds into `intoFolder`, as a folder of the same name;
+  // files that hold the same bytes already are left as they are.
   virtual bool copyFolder(std::string_view from, std::string_view intoFolder) = 0;
   // Creates the folder and its missing parents; throws FileError.
   virtual void makeFolders(std::string_view path) = 0;

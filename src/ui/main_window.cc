@@ -76,6 +76,7 @@ TForm1::TForm1(WindowDialogs& dialogs, platform::Disk& disk, RecentProjectsStore
   client->setContentsMargins(0, 0, 0, 0);
   client->addWidget(PageControl1);
   buildMenuBar();
+  addPreviewCommand();
   client->setMenuBar(MainMenu);
 
   FormCreate();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "coverage/coverage_result.h"
@@ -15,6 +16,7 @@
 #include "ui/project_tree_model.h"
 #include "ui/recent_projects.h"
 #include "ui/window_dialogs.h"
+#include "ui/window_preview.h"
 #include "ui/window_project.h"
 #include "ui/window_prompts.h"
 
@@ -60,6 +62,8 @@ class TForm1 : public QWidget {
   // Opens a project file in place of what the window holds, without asking; a file that cannot
   // be read or taken is reported and changes nothing. True when it was opened.
   bool openProject(const QString& path);
+  // The live preview, once Project ▸ Preview in browser started it.
+  const WindowPreview* preview() const { return preview_.get(); }
   // Whether the settings differ from the project file, or from the defaults when there is none.
   bool hasUnsavedChanges() const;
 
@@ -80,6 +84,8 @@ class TForm1 : public QWidget {
   bool saveProjectAs();
   void openRecentProject(const QString& path);
   void openExportedSite();
+  // Project ▸ Preview in browser.
+  void previewInBrowser();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +118,10 @@ class TForm1 : public QWidget {
   void bind(QLineEdit* edit, std::string& field);
   void bind(QPlainTextEdit* memo, std::vector<std::string>& field);
   void bind(QCheckBox* box, bool& field);
+  // The preview: its menu entry, what it is told of the window, and an edit passed on to it.
+  void addPreviewCommand();
+  WindowPreview::Snapshot previewSnapshot() const;
+  void previewEdited(const QString& what);
 
   WindowDialogs& dialogs_;
   platform::Disk& disk_;
@@ -133,6 +143,8 @@ class TForm1 : public QWidget {
   QMenu* RecentMenu = nullptr;
   QAction* SaveAction = nullptr;
   QAction* OpenSiteAction = nullptr;
+  QAction* PreviewAction = nullptr;
+  std::unique_ptr<WindowPreview> preview_;  // while the preview runs; it ends with the window
 
   QTabWidget* PageControl1 = nullptr;
   // "Project"

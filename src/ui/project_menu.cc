@@ -85,7 +85,7 @@ bool TForm1::hasUnsavedChanges() const {
 }
 
 void TForm1::showProjectState() {
-  if (showingProject_) return;
+  if (showingProject_ || !OpenSiteAction) return;  // filling the controls, or still building
   if (projectInUse_) {
     const QString name = project_.path().empty() ? QStringLiteral("Untitled")
                                                  : QFileInfo(shownPath(project_.path())).fileName();

@@ -151,6 +151,13 @@ bool ProjectTreeModel::setData(const QModelIndex& index, const QVariant& value, 
   return true;
 }
 
+std::vector<std::uint32_t> ProjectTreeModel::editedNodes() const {
+  std::vector<std::uint32_t> ids;
+  ids.reserve(scannedTexts_.size());
+  for (const auto& [id, text] : scannedTexts_) ids.push_back(id);
+  return ids;
+}
+
 Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;

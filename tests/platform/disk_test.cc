@@ -1,11 +1,14 @@
 #include "platform/disk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
 
 #include "support/temp_folder.h"
 
@@ -39,8 +42,9 @@ TEST(RealDisk, BackslashesAndCaseAreResolvedLikeTheScriptsExpect) {
     std::string relative;
     bool found;
   } cases[] = {
-      {"Sub\\Inner\\Util.H", true}, {"sub\\inner\\util.h", true}, {"SUB/INNER/UTIL.H", true},
-      {"sub/./inner/../inner/util.h", true}, {"sub\\missing\\util.h", false},
+      {"Sub\\Inner\\Util.H", true},    {"sub\\inner\\util.h", true},
+      {"SUB/INNER/UTIL.H", true},      {"sub/./inner/../inner/util.h", true},
+      {"sub\\missing\\util.h", false},
   };
   for (const auto& c : cases) EXPECT_EQ(disk.isFile(t / c.relative), c.found) << c.relative;
   // An exact match wins; otherwise the first match in byte order ("A.h" < "a.h").
@@ -60,8 +64,8 @@ TEST(RealDisk, ReadErrorsNameTheFileAndTheReason) {
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_EQ(e.path(), t / "missing.c");
-    EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + (t / "missing.c") +
-                                         "\": No such file or directory");
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot read file \"" + (t / "missing.c") + "\": No such file or directory");
   }
   t.makeFolder("folder.c");
   EXPECT_THROW(disk.readFile(t / "folder.c"), FileError);
@@ -148,8 +152,92 @@ TEST(RealDisk, AWriteCutShortLeavesNoCutOffFile) {
   EXPECT_FALSE(tarsel::testing::exists(t / "site/new.html"));
   // Nothing else is left behind in the folder either.
   std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(t / "site")) ++entries;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(t / "site"))
+    ++entries;
   EXPECT_EQ(entries, 1u);
+}
+
+// When a file was last written: set far in the past, a write today shows.
+struct Stamp {
+  ino_t inode;
+  std::int64_t mtime;
+  bool operator==(const Stamp&) const = default;
+};
+Stamp stampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {0, -1};
+  return {st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+void ageFile(const std::string& path) {
+  const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0) << path;
+}
+
+TEST(RealDisk, AFileThatHoldsTheBytesAlreadyIsNotWrittenAgain) {
+  struct Case {
+    std::string name, old;
+    std::vector<std::string> pieces;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"same bytes in one piece", "<p>page</p>", {"<p>page</p>"}, true},
+      {"same bytes, other cuts", "<p>page</p>", {"<p>", "", "pa", "ge</p>"}, true},
+      {"empty stays empty", "", {}, true},
+      {"same size, one byte differs", "<p>page</p>", {"<p>pagE</p>"}, false},
+      {"longer", "<p>page</p>", {"<p>page</p>", "\r\n"}, false},
+      {"shorter", "<p>page</p>", {"<p>page"}, false},
+      {"large, last byte differs",
+       std::string(200000, 'x') + "a",
+       {std::string(200000, 'x'), "b"},
+       false},
+      {"large, same",
+       std::string(200000, 'x'),
+       {std::string(100000, 'x'), std::string(100000, 'x')},
+       true},
+  };
+  for (const Case& c : cases) {
+    TempFolder t;
+    const std::string path = t.write("site/page.html", c.old);
+    ageFile(path);
+    const Stamp before = stampOf(path);
+    std::vector<std::string_view> pieces(c.pieces.begin(), c.pieces.end());
+    RealDisk disk;
+    disk.writePieces(path, pieces);
+    std::string joined;
+    for (const auto& piece : c.pieces) joined += piece;
+    EXPECT_EQ(readFile(path), joined) << c.name;
+    EXPECT_EQ(stampOf(path) == before, c.kept) << c.name;
+  }
+}
+
+TEST(RealDisk, CopiesLeaveFilesThatHoldTheBytesAlreadyAsTheyAre) {
+  TempFolder t;
+  t.write("tpl/img/a.png", "a");
+  t.write("tpl/img/b.png", "b");
+  t.write("site/img/a.png", "a");
+  t.write("site/img/b.png", "old b");
+  t.write("site/pic.png", "a");
+  for (const char* name : {"site/img/a.png", "site/img/b.png", "site/pic.png"}) ageFile(t / name);
+  const Stamp a = stampOf(t / "site/img/a.png"), b = stampOf(t / "site/img/b.png"),
+              pic = stampOf(t / "site/pic.png");
+  RealDisk disk;
+  EXPECT_TRUE(disk.copyFolder(t / "tpl/img", t / "site"));
+  EXPECT_TRUE(disk.copyFile(t / "tpl/img/a.png", t / "site/pic.png"));
+  EXPECT_EQ(stampOf(t / "site/img/a.png"), a);
+  EXPECT_EQ(stampOf(t / "site/pic.png"), pic);
+  EXPECT_NE(stampOf(t / "site/img/b.png"), b);
+  EXPECT_EQ(readFile(t / "site/img/b.png"), "b");
+}
+
+TEST(RealDisk, AnUnchangedFileInAReadOnlyFolderStillFailsToWrite) {
+  // An export reports the same fault whether or not a page changed.
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempFolder t;
+  t.write("site/index.html", "page");
+  ::chmod((t / "site").c_str(), 0555);
+  RealDisk disk;
+  EXPECT_THROW(disk.writeFile(t / "site/index.html", "page"), FileError);
+  ::chmod((t / "site").c_str(), 0755);
 }
 
 TEST(RealDisk, WritingOverAFolderFails) {

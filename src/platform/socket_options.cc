@@ -1,0 +1,13 @@
+#include "platform/socket_options.h"
+
+#include <sys/socket.h>
+
+namespace tarsel::platform {
+
+void listenAlone(int socket) {
+  const int yes = 1;
+  // SO_REUSEADDR alone: SO_REUSEPORT would let a second server share the port unnoticed.
+  ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+}  // namespace tarsel::platform

@@ -1,0 +1,338 @@
+#include "preview/preview_server.h"
+
+#include <httplib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "platform/disk.h"
+#include "platform/socket_options.h"
+#include "preview/request_path.h"
+
+namespace tarsel::preview {
+
+namespace {
+
+// How many ports after the default are tried when it is taken.
+constexpr int kPortsToTry = 100;
+// An idle reload channel sends a comment this often, so that a closed page's connection ends.
+constexpr auto kHeartbeat = std::chrono::seconds(20);
+
+std::string lowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return lower;
+}
+
+std::string htmlEscaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// The address as it stands in a URL or a Host header: an IPv6 address in brackets.
+std::string hostForm(std::string_view address) {
+  if (address.find(':') != std::string_view::npos && address.front() != '[')
+    return "[" + std::string(address) + "]";
+  return std::string(address);
+}
+
+// One data line of a server-sent event cannot hold a line break.
+std::string eventOf(std::string_view name, std::string_view data) {
+  std::string event = "event: " + std::string(name) + "\n";
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t end = data.find_first_of("\r\n", at);
+    event += "data: " + std::string(data.substr(at, end - at)) + "\n";
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  return event + "\n";
+}
+
+}  // namespace
+
+bool hostAllowed(std::string_view host, std::string_view boundAddress) {
+  // The name, then nothing or a port: "[::1]:8000" → "[::1]", "localhost:8000" → "localhost".
+  std::size_t nameEnd = host.find(':');
+  if (!host.empty() && host.front() == '[') {
+    nameEnd = host.find(']');
+    if (nameEnd == std::string_view::npos) return false;
+    ++nameEnd;
+  }
+  const std::string_view name = host.substr(0, nameEnd);
+  if (nameEnd < host.size()) {
+    const std::string_view port = host.substr(nameEnd);
+    if (port.size() < 2 || port.size() > 6 || port[0] != ':' ||
+        port.substr(1).find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+  }
+  const std::string lower = lowerAscii(name);
+  return !lower.empty() && (lower == "localhost" || lower == "127.0.0.1" || lower == "[::1]" ||
+                            lower == lowerAscii(hostForm(boundAddress)));
+}
+
+std::string withReloadScript(std::string_view page, unsigned long generation,
+                             std::string_view error) {
+  std::string added;
+  if (!error.empty())
+    added +=
+        "<pre id=\"tarseldoc-preview-error\" style=\"position:fixed;top:0;left:0;right:0;"
+        "margin:0;padding:1em;background:#b00020;color:#fff;white-space:pre-wrap;"
+        "z-index:2147483647\">" +
+        htmlEscaped(error) + "</pre>";
+  // The page keeps its place; a failed export shows its message over the page until the next
+  // good one reloads it.
+  added += "<script>(function(){var s=new EventSource(\"" + std::string(kEventsPath) +
+           "?since=" + std::to_string(generation) +
+           "\");s.addEventListener(\"reload\",function(){s.close();location.reload();});"
+           "s.addEventListener(\"failed\",function(e){var p=document.getElementById("
+           "\"tarseldoc-preview-error\");if(!p){p=document.createElement(\"pre\");"
+           "p.id=\"tarseldoc-preview-error\";p.style.cssText=\"position:fixed;top:0;left:0;"
+           "right:0;margin:0;padding:1em;background:#b00020;color:#fff;white-space:pre-wrap;"
+           "z-index:2147483647\";document.body.appendChild(p);}p.textContent=e.data;});})();"
+           "</script>";
+  const std::string lower = lowerAscii(page);
+  const std::size_t body = lower.rfind("</body>");
+  std::string out;
+  out.reserve(page.size() + added.size());
+  if (body == std::string::npos) {
+    out.append(page).append(added);
+  } else {
+    out.append(page.substr(0, body)).append(added).append(page.substr(body));
+  }
+  return out;
+}
+
+class PreviewServer::Impl {
+ public:
+  explicit Impl(std::string folder) : folder_(std::move(folder)) {
+    std::error_code ec;
+    root_ = std::filesystem::canonical(folder_, ec).string();
+    server_.set_socket_options([](socket_t socket) { platform::listenAlone(socket); });
+    server_.set_default_headers({{"Cache-Control", "no-store"}});
+    // One request per connection: a connection kept open would be polled while it idles.
+    server_.set_keep_alive_max_count(1);
+    server_.set_payload_max_length(64 * 1024);
+    // Each open page holds a reload channel on a thread of its own.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+      answer(req, res);
+      return httplib::Server::HandlerResponse::Handled;
+    });
+  }
+
+  std::optional<std::string> start(const std::string& address, std::optional<int> port,
+                                   int& bound) {
+    address_ = address;
+    const int first = port.value_or(kDefaultPort);
+    const int last = port ? first : first + kPortsToTry - 1;
+    std::string problem;
+    for (int p = first; p <= last; ++p) {
+      errno = 0;
+      if (server_.bind_to_port(address, p)) {
+        bound = port_ = p;
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Until the server runs, stop() could not end it.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return std::nullopt;
+      }
+      problem = "cannot listen on " + hostForm(address) + ":" + std::to_string(p) + ": " +
+                (errno ? std::strerror(errno) : "the address cannot be used");
+    }
+    return problem;
+  }
+
+  std::string url() const {
+    return "http://" + hostForm(address_) + ":" + std::to_string(port_) + "/";
+  }
+
+  std::shared_mutex files;
+
+  void exportSucceeded(bool siteChanged) {
+    std::lock_guard lock(stateMutex_);
+    if (siteChanged || !error_.empty()) ++generation_;
+    error_.clear();
+    changed_.notify_all();
+  }
+
+  void exportFailed(std::string message) {
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    if (message.empty()) message = "The export failed.";
+    std::lock_guard lock(stateMutex_);
+    error_ = std::move(message);
+    ++errorSerial_;
+    changed_.notify_all();
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(stateMutex_);
+      stopping_ = true;
+      changed_.notify_all();
+    }
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void answer(const httplib::Request& req, httplib::Response& res) {
+    if (!hostAllowed(req.get_header_value("Host"), address_)) {
+      res.status = 403;
+      res.set_content("Forbidden\n", "text/plain");
+      return;
+    }
+    if (req.method != "GET" && req.method != "HEAD") {
+      res.status = 405;
+      res.set_header("Allow", "GET, HEAD");
+      res.set_content("Method Not Allowed\n", "text/plain");
+      return;
+    }
+    const std::string_view target = req.target;
+    if (target.substr(0, target.find('?')) == kEventsPath) return events(req, res);
+    const std::optional<std::string> relative = sitePathOf(target);
+    std::optional<std::string> file;
+    std::string bytes;
+    {
+      std::shared_lock hold(files);
+      if (relative) file = fileInside(root_, *relative);
+      if (file) {
+        try {
+          platform::RealDisk disk;
+          bytes = disk.readFile(*file);
+        } catch (const platform::FileError&) {
+          file.reset();
+        }
+      }
+    }
+    if (!file) {
+      res.status = 404;
+      res.set_content("Not Found\n", "text/plain");
+      return;
+    }
+    const std::string_view type = contentTypeOf(*file);
+    if (type == "text/html") {
+      std::lock_guard lock(stateMutex_);
+      bytes = withReloadScript(bytes, generation_, error_);
+    }
+    res.set_content(std::move(bytes), std::string(type).c_str());
+  }
+
+  // The reload channel: server-sent events, from this server's own pages only.
+  void events(const httplib::Request& req, httplib::Response& res) {
+    if (req.has_header("Origin")) {
+      const std::string origin = req.get_header_value("Origin");
+      const std::string prefix = "http://";
+      const std::size_t portAt = origin.rfind(':');
+      if (origin.rfind(prefix, 0) != 0 || portAt == std::string::npos || portAt < prefix.size() ||
+          origin.substr(portAt + 1) != std::to_string(port_) ||
+          !hostAllowed(origin.substr(prefix.size()), address_)) {
+        res.status = 403;
+        res.set_content("Forbidden\n", "text/plain");
+        return;
+      }
+    }
+    struct Seen {
+      unsigned long generation = 0;
+      unsigned long errorSerial = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    try {
+      seen->generation = std::stoul(req.get_param_value("since"));
+    } catch (const std::exception&) {
+      seen->generation = 0;
+    }
+    res.set_chunked_content_provider(
+        "text/event-stream", [this, seen](std::size_t, httplib::DataSink& sink) {
+          std::string message;
+          {
+            std::unique_lock lock(stateMutex_);
+            const bool woke = changed_.wait_for(lock, kHeartbeat, [&] {
+              return stopping_ || generation_ != seen->generation ||
+                     (!error_.empty() && errorSerial_ != seen->errorSerial);
+            });
+            if (stopping_) return false;
+            if (!woke) {
+              message = ": still here\n\n";
+            } else if (generation_ != seen->generation) {
+              seen->generation = generation_;
+              message = eventOf("reload", std::to_string(generation_));
+            } else {
+              seen->errorSerial = errorSerial_;
+              message = eventOf("failed", error_);
+            }
+          }
+          return sink.write(message.data(), message.size());
+        });
+  }
+
+  std::string folder_, root_, address_;
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex stateMutex_;
+  std::condition_variable changed_;
+  unsigned long generation_ = 1;
+  unsigned long errorSerial_ = 0;
+  std::string error_;
+  bool stopping_ = false;
+};
+
+PreviewServer::PreviewServer(std::string folder)
+    : impl_(std::make_unique<Impl>(std::move(folder))) {}
+
+PreviewServer::~PreviewServer() {
+  stop();
+}
+
+std::optional<std::string> PreviewServer::start(const std::string& address,
+                                                std::optional<int> port) {
+  return impl_->start(address, port, port_);
+}
+
+std::string PreviewServer::url() const {
+  return impl_->url();
+}
+
+std::unique_lock<std::shared_mutex> PreviewServer::holdFiles() {
+  return std::unique_lock<std::shared_mutex>(impl_->files);
+}
+
+void PreviewServer::exportSucceeded(bool siteChanged) {
+  impl_->exportSucceeded(siteChanged);
+}
+
+void PreviewServer::exportFailed(std::string message) {
+  impl_->exportFailed(std::move(message));
+}
+
+void PreviewServer::stop() {
+  if (impl_) impl_->stop();
+}
+
+}  // namespace tarsel::preview

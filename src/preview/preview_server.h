@@ -1,0 +1,62 @@
+// The preview's HTTP server: the export folder as a site for the browser on this machine, and a
+// channel that tells open pages to reload after an export, or shows them why one failed.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarsel::preview {
+
+inline constexpr int kDefaultPort = 8000;
+// Where the pages' reload channel listens; no exported file can have this name.
+inline constexpr std::string_view kEventsPath = "/__tarseldoc/events";
+
+class PreviewServer {
+ public:
+  // Serves the files inside `folder` (which must exist).
+  explicit PreviewServer(std::string folder);
+  ~PreviewServer();
+  PreviewServer(const PreviewServer&) = delete;
+  PreviewServer& operator=(const PreviewServer&) = delete;
+
+  // Listens on `address` and serves from another thread. Without a port, kDefaultPort or the
+  // next free one after it; a port given that cannot be had is an error. Returns the problem
+  // ("cannot listen on 127.0.0.1:8000: Address already in use"), or nothing.
+  std::optional<std::string> start(const std::string& address, std::optional<int> port);
+  int port() const { return port_; }
+  // The address to open in a browser.
+  std::string url() const;
+
+  // Held while an export writes: requests for files wait, so that none sees a page half written
+  // or a site half exported.
+  std::unique_lock<std::shared_mutex> holdFiles();
+  // After a good export: open pages reload when something changed, or when they showed an error.
+  void exportSucceeded(bool siteChanged);
+  // After a failed export: open pages show `message` until the next good export.
+  void exportFailed(std::string message);
+
+  // Ends every connection and the server; called by the destructor too.
+  void stop();
+
+  class Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  int port_ = 0;
+};
+
+// The host names a request may carry in its Host header (DNS rebinding is refused): localhost,
+// 127.0.0.1, [::1] and the address listened on.
+bool hostAllowed(std::string_view host, std::string_view boundAddress);
+
+// The page as served: the reload script (and the error, HTML-escaped, when there is one) put in
+// before the last "</body>", or at the end when there is none.
+std::string withReloadScript(std::string_view page, unsigned long generation,
+                             std::string_view error);
+
+}  // namespace tarsel::preview

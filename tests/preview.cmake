@@ -1,0 +1,16 @@
+# The live preview: exports that follow their files, the server, and the serve command.
+file(GLOB TARSEL_PREVIEW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/preview/*.cc)
+add_executable(tarsel_preview_tests ${TARSEL_PREVIEW_TEST_SOURCES}
+               ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cc)
+target_include_directories(tarsel_preview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TARSEL_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(tarsel_preview_tests PRIVATE tarselcli PkgConfig::TARSEL_TEST_HTTPLIB
+                      GTest::gtest GTest::gtest_main)
+tarsel_warnings(tarsel_preview_tests)
+target_compile_definitions(tarsel_preview_tests PRIVATE
+  TARSELDOC_EXE="$<TARGET_FILE:tarseldoc>"
+  TARSEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(tarsel_preview_tests tarseldoc)
+gtest_discover_tests(tarsel_preview_tests TEST_PREFIX "preview."
+                     DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS preview)

@@ -1,0 +1,184 @@
+// `tarseldoc serve` and `tarseldoc export --watch` as programs: what they print, Ctrl-C, the
+// temporary folder, a taken port and bad command lines.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "preview/preview_fixture.h"
+#include "preview/preview_server.h"
+
+extern char** environ;
+
+namespace tarsel::preview {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// tarseldoc running in the background, its output going to files, ended by a signal.
+class Running {
+ public:
+  Running(const testing::TempFolder& t, std::vector<std::string> args) : t_(t) {
+    args.insert(args.begin(), TARSELDOC_EXE);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (t / "out.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (t / "err.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(::posix_spawn(&pid_, TARSELDOC_EXE, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Running() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+  std::string out() const { return read("out.txt"); }
+  std::string err() const { return read("err.txt"); }
+
+  // Waits (ten seconds at most) until the output matches `pattern`; returns the match's groups.
+  std::smatch waitFor(const std::string& pattern) {
+    const std::regex re(pattern);
+    const auto end = Clock::now() + 10s;
+    while (Clock::now() < end) {
+      seen_ = out();
+      std::smatch match;
+      if (std::regex_search(seen_, match, re)) return match;
+      std::this_thread::sleep_for(20ms);
+    }
+    ADD_FAILURE() << "no '" << pattern << "' in:\n" << seen_ << "\nstandard error:\n" << err();
+    return {};
+  }
+
+  // Sends the signal and returns the exit code (-1 when it did not end within ten seconds).
+  int end(int signal = SIGINT) {
+    ::kill(pid_, signal);
+    const auto deadline = Clock::now() + 10s;
+    while (Clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+
+ private:
+  std::string read(const char* name) const {
+    return std::filesystem::exists(t_ / name) ? testing::readFile(t_ / name) : std::string();
+  }
+  const testing::TempFolder& t_;
+  pid_t pid_ = -1;
+  std::string seen_;
+};
+
+TEST(ServeCommand, ServesATemporaryFolderAndCtrlCEndsCleanlyAndRemovesIt) {
+  PreviewProject p;
+  testing::TempFolder logs;
+  Running serve(logs, {"serve", p.t / "game/main.c", "--templates", p.t / "tpl"});
+  const std::smatch m = serve.waitFor("serving \"([^\"]+)\" at http://127\\.0\\.0\\.1:([0-9]+)/");
+  ASSERT_FALSE(m.empty());
+  const std::string folder = m[1];
+  const int port = std::stoi(m[2]);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/index.html"));
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(2, 0);
+  client.set_read_timeout(5, 0);
+  auto page = client.Get("/main.c.html");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(serve.end(), 0) << serve.err();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_EQ(serve.out().substr(serve.out().rfind("tarseldoc: ")), "tarseldoc: stopped\n");
+  EXPECT_EQ(serve.err(), "");
+}
+
+TEST(ServeCommand, ExportWatchExportsAgainAfterASaveAndCtrlCEndsCleanly) {
+  PreviewProject p;
+  testing::TempFolder logs;
+  std::vector<std::string> args = p.exportArgs(p.t / "site");
+  args.insert(args.begin(), "export");
+  args.push_back("--watch");
+  Running watch(logs, args);
+  ASSERT_FALSE(watch.waitFor("watching [0-9]+ folders for changes").empty());
+  p.t.write("game/a.h", "// More helpers\nfunction help() { // helps\n}\n");
+  ASSERT_FALSE(watch
+                   .waitFor("\"" + p.t / "game/a.h" + "\" changed: exported into \"" +
+                            p.t / "site" + "\" in [0-9]+ ms\n")
+                   .empty());
+  EXPECT_EQ(watch.end(SIGTERM), 0) << watch.err();
+  EXPECT_EQ(PreviewProject::filesIn(p.t / "site"), p.plainExport());
+}
+
+TEST(ServeCommand, AGivenPortThatIsTakenIsAnError) {
+  PreviewProject p;
+  PreviewServer taken(p.t / "site");
+  ASSERT_FALSE(taken.start("127.0.0.1", std::nullopt));
+  const std::string port = std::to_string(taken.port());
+  testing::TempFolder logs;
+  Running serve(logs, {"serve", p.t / "game/main.c", "-o", p.t / "out", "--port", port});
+  const auto deadline = Clock::now() + 10s;
+  while (serve.err().empty() && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(serve.err(),
+            "tarseldoc: cannot listen on 127.0.0.1:" + port + ": Address already in use\n");
+  EXPECT_EQ(serve.end(0), 1);
+}
+
+TEST(ServeCommand, ListeningBeyondThisMachineWarns) {
+  PreviewProject p;
+  testing::TempFolder logs;
+  Running serve(logs, {"serve", p.t / "game/main.c", "--bind", "127.0.0.2"});
+  ASSERT_FALSE(serve.waitFor("at http://127\\.0\\.0\\.2:[0-9]+/").empty());
+  EXPECT_EQ(serve.err(),
+            "tarseldoc: warning: listening on 127.0.0.2: other machines that reach this address "
+            "can read the site\n");
+  EXPECT_EQ(serve.end(), 0);
+}
+
+TEST(ServeCommand, BadCommandLines) {
+  PreviewProject p;
+  struct Row {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::string main = p.t / "game/main.c";
+  const Row rows[] = {
+      {{"export", main, "--watch"}, "tarseldoc: export needs the output folder: -o DIR\n"},
+      {{"serve", main, "--port", "0"}, "tarseldoc: --port: Value 0 not in range 1 to 65535\n"},
+      {{"serve", main, "--port", "many"},
+       "tarseldoc: --port: Value many not in range 1 to 65535\n"},
+      {{"serve", main, "--no-such-option", "-o", p.t / "site"},
+       "tarseldoc: unknown option '--no-such-option'\n"},
+  };
+  for (const Row& row : rows) {
+    testing::TempFolder logs;
+    Running r(logs, row.args);
+    const auto deadline = Clock::now() + 10s;
+    while (r.err().find("Try") == std::string::npos && Clock::now() < deadline)
+      std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(r.err(), row.err + "Try 'tarseldoc --help' for more information.\n") << row.args[0];
+    EXPECT_EQ(r.end(0), 2);
+  }
+}
+
+}  // namespace
+}  // namespace tarsel::preview

@@ -1,0 +1,68 @@
+// Project ▸ "Preview in browser": the preview starts for the window's settings, the browser is
+// sent to it, edits in the window reach the exported pages, and it ends with the window.
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+
+#include "window_fixture.h"
+
+using tarsel::testing::ProjectFolder;
+using tarsel::testing::WindowFixture;
+
+namespace {
+
+std::string pageIn(const std::string& folder, const char* name) {
+  tarsel::platform::RealDisk disk;
+  try {
+    return disk.readFile(folder + name);
+  } catch (const tarsel::platform::FileError&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+class PreviewMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void previewFollowsTheWindowAndEndsWithIt() {
+    ProjectFolder project;
+    project.write("main.c", "// The game\nfunction main() { // starts it\n}\n");
+    std::string folder;
+    {
+      auto f = std::make_unique<WindowFixture>();
+      f->control<QLineEdit>("Edit1")->setText(QString::fromStdString(project.path("main.c")));
+      auto* preview = f->window.findChild<QAction*>(QStringLiteral("actionPreviewInBrowser"));
+      QVERIFY(preview);
+      QCOMPARE(preview->text(), QStringLiteral("Preview in &browser"));
+      preview->trigger();
+      QVERIFY2(f->dialogs.errors.isEmpty(), qPrintable(f->dialogs.errors.join('\n')));
+      QCOMPARE(f->dialogs.webPages.size(), 1);
+      const QUrl url = f->dialogs.webPages.front();
+      QCOMPARE(url.scheme(), QStringLiteral("http"));
+      QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+      // The page as exported into the preview's own folder.
+      QVERIFY(f->window.preview());
+      folder = f->window.preview()->folder();
+      QCOMPARE(QString::fromStdString(f->window.preview()->url()), url.toString());
+      QVERIFY(pageIn(folder, "main.c.html").find("starts it") != std::string::npos);
+      QVERIFY(!folder.empty());
+      // An edit in the window shows up in the preview.
+      f->control<QLineEdit>("Edit3")->setText(QStringLiteral("Headline from the window"));
+      QTRY_VERIFY_WITH_TIMEOUT(
+          pageIn(folder, "index.html").find("Headline from the window") != std::string::npos,
+          10000);
+      // Asked again, the browser goes to the same preview.
+      preview->trigger();
+      QCOMPARE(f->dialogs.webPages.size(), 2);
+      QCOMPARE(f->dialogs.webPages.back(), url);
+    }
+    // The window is gone: so are the preview and its folder.
+    QVERIFY(!std::filesystem::exists(folder));
+  }
+};
+
+QTEST_MAIN(PreviewMenuTest)
+#include "preview_menu_test.moc"
