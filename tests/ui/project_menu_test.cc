@@ -130,6 +130,7 @@ class ProjectMenuTest : public QObject {
                                   " Open &Recent",
                                   "-",
                                   "actionOpenExportedSite Open &exported site",
+                                  "actionPreviewInBrowser Preview in &browser",
                                   "-",
                                   "actionQuit &Quit"};
     QCOMPARE(items, expected);
