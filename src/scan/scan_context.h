@@ -17,6 +17,9 @@ struct ScanContext {
   UserPrompts& prompts;
   platform::Disk& disk;
   ScanObserver* observer = nullptr;  // told of files, declarations and directives when set
+  // A file met again under another path, unchanged since it was read, is taken from that reading
+  // instead of being read and cut again. Off, every path is read: the same tree, only slower.
+  bool reuseFiles = true;
 };
 
 }  // namespace tarsel::scan
