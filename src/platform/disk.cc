@@ -303,12 +303,14 @@ void RealDisk::writePieces(std::string_view path, std::span<const std::string_vi
 }
 
 std::optional<std::string> RealDisk::fileIdentity(std::string_view path) {
-  std::optional<FileStamp> stamp = fileStamp(path);
+  std::optional<FileStamp> stamp = statStamp(path);
   if (!stamp) return std::nullopt;
   return std::move(stamp->identity);
 }
 
-std::optional<FileStamp> RealDisk::fileStamp(std::string_view path) {
+std::optional<FileStamp> RealDisk::fileStamp(std::string_view path) { return statStamp(path); }
+
+std::optional<FileStamp> RealDisk::statStamp(std::string_view path) {
   struct stat st {};
   std::string found;
   if (!statPath(*this, path, st, &found) || !S_ISREG(st.st_mode)) return std::nullopt;

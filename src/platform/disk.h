@@ -119,6 +119,8 @@ class RealDisk : public Disk {
   std::string resolve(std::string_view path);
 
  private:
+  // Both fileIdentity and fileStamp, whichever of them a derived disk replaces.
+  std::optional<FileStamp> statStamp(std::string_view path);
   // Folders looked up, the last component written exactly.
   std::string resolveForWriting(std::string_view path);
   // A folder's names, sorted, and each lower-case spelling with the name that answers for it.
