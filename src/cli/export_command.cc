@@ -1,7 +1,9 @@
 // `tarseldoc export MAIN -o DIR [options]`: scans as `scan` does, then writes the site into DIR.
+#include <optional>
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/progress_line.h"
 #include "cli/scan_command.h"
 #include "export/export_site.h"
 #include "model/declaration_kind.h"
@@ -206,8 +208,12 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     disk.makeFolders(o.outputFolder);
     const std::string templates = site::findTemplateFolder(o.templates, disk);
-    ExportPrompts prompts(err, disk, templates, o.outputFolder);
+    ExportPrompts exportPrompts(err, disk, templates, o.outputFolder);
+    std::optional<ProgressLine> progress;
+    if (showsProgress(err)) progress.emplace(err);
+    PromptsBesideProgress prompts(exportPrompts, progress ? &*progress : nullptr);
     site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
+    ctx.progress = progress ? &*progress : nullptr;
     GivenFolder chooser(o.outputFolder);
     if (site::exportSite(ctx, chooser) != site::ExportOutcome::Completed) return kFailed;
   } catch (const platform::FileError& e) {

@@ -1,10 +1,14 @@
 #include "cli/scan_command.h"
 
 #include <cstring>
+#include <iostream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/progress_line.h"
+#include "platform/terminal.h"
 #include "scan/scan_project.h"
 
 namespace tarsel::cli {
@@ -38,13 +42,22 @@ bool takeScanOption(const std::vector<std::string>& args, std::size_t& i, ScanOp
   return false;
 }
 
+bool showsProgress(const std::ostream& err) {
+  // Only the program's own error stream can be a terminal; tests hand in string streams.
+  return &err == &std::cerr && platform::standardErrorIsTerminal();
+}
+
 int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::ScanState& state,
                    model::DocumentationSettings& settings, std::ostream& err,
                    platform::Disk& disk) {
   settings.mainFile = options.mainFile;
   settings.ignoreHeaderFunctions = options.ignoreHeaderFunctions;
-  StreamPrompts prompts(err, options.takeWdl);
+  StreamPrompts streamPrompts(err, options.takeWdl);
+  std::optional<ProgressLine> progress;
+  if (showsProgress(err)) progress.emplace(err);
+  PromptsBesideProgress prompts(streamPrompts, progress ? &*progress : nullptr);
   scan::ScanContext ctx{tree, state, settings, prompts, disk};
+  ctx.progress = progress ? &*progress : nullptr;
   try {
     if (scan::scanProject(ctx) == scan::ScanOutcome::Refused) {
       // The window's message names no file; on the command line say which and why.

@@ -23,6 +23,10 @@ struct ScanOptions {
 bool takeScanOption(const std::vector<std::string>& args, std::size_t& i, ScanOptions& options,
                     std::string& problem);
 
+// Whether a long run shows its progress on `err`: only on the program's standard error, and only
+// when that is a terminal.
+bool showsProgress(const std::ostream& err);
+
 // Runs the scan; returns kOk, or the exit code after the messages have been written.
 int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::ScanState& state,
                    model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk);

@@ -10,6 +10,7 @@
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
+#include "scan/progress.h"
 #include "scan/user_prompts.h"
 
 namespace tarsel::site {
@@ -21,6 +22,8 @@ struct ExportContext {
   scan::UserPrompts& prompts;
   platform::Disk& disk;
   std::string templateFolder;  // holds "img" and "doc.css"; ends in a slash
+  // Told of each page written, asked after each whether to stop (scan::Cancelled).
+  scan::Progress* progress = nullptr;
 };
 
 enum class ExportOutcome {

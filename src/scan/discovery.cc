@@ -126,6 +126,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
   std::vector<Frame> stack;
   stack.push_back(Frame{std::string(path), std::move(lines), nullptr, 0, false});
   while (!stack.empty()) {
+    stopIfCancelled(ctx.progress);
     Frame& frame = stack.back();
     const std::optional<std::string_view> name = frame.nextDirective();
     if (!name) {
@@ -171,8 +172,10 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
           child.lines = {};
         }
       }
-      raise(ctx.state.statistics.lines,
-            static_cast<std::int64_t>(child.take ? child.take->lines : child.lines.size()));
+      const auto lineCount =
+          static_cast<std::int64_t>(child.take ? child.take->lines : child.lines.size());
+      raise(ctx.state.statistics.lines, lineCount);
+      if (ctx.progress) ctx.progress->step(child.path, lineCount);
       frame.childPending = true;
       stack.push_back(std::move(child));
     } else {

@@ -4,6 +4,7 @@
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
+#include "scan/progress.h"
 #include "scan/scan_observer.h"
 #include "scan/scan_state.h"
 #include "scan/user_prompts.h"
@@ -20,6 +21,7 @@ struct ScanContext {
   // A file met again under another path, unchanged since it was read, is taken from that reading
   // instead of being read and cut again. Off, every path is read: the same tree, only slower.
   bool reuseFiles = true;
+  Progress* progress = nullptr;  // told of each file read, asked between files whether to stop
 };
 
 }  // namespace tarsel::scan
