@@ -17,6 +17,7 @@
 #include "ui/byte_text.h"
 #include "ui/controls.h"
 #include "ui/instructions_text.h"
+#include "ui/work_progress.h"
 
 namespace tarsel::ui {
 
@@ -133,18 +134,31 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  scan::ScanContext ctx{tree_, state_, settings_, prompts_, disk_};
+  // The scan builds a tree of its own and the window takes it over at the end: the view shows
+  // the previous tree meanwhile, and a cancelled scan leaves it as it was.
+  model::ProjectTree tree;
+  scan::ScanState state;
+  WorkProgress progress(this, QStringLiteral("Scanning"));
+  scan::ScanContext ctx{tree, state, settings_, prompts_, disk_};
+  ctx.progress = &progress;
   scan::ScanOutcome outcome;
+  const auto takeOver = [&] {
+    tree_ = std::move(tree);
+    state_ = std::move(state);
+    treeModel_.refresh();
+  };
   try {
     outcome = scan::scanProject(ctx);
+  } catch (const scan::Cancelled&) {
+    return;
   } catch (const std::exception& error) {
     // The tree as far as it was built; the counts and the project name stay as they were.
-    treeModel_.refresh();
+    takeOver();
     reportError(error);
     return;
   }
   if (outcome == scan::ScanOutcome::Refused) return;
-  treeModel_.refresh();
+  takeOver();
   if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) TreeView1->expandAll();
   showCounts();
   Edit2->setText(showBytes(settings_.projectName));
@@ -159,7 +173,11 @@ void TForm1::Button4Click() {
   try {
     site::ExportContext ctx{tree_,    settings_, state_.searchFolders,
                             prompts_, disk_,     site::findTemplateFolder("", disk_)};
+    WorkProgress progress(this, QStringLiteral("Exporting"));
+    ctx.progress = &progress;
     site::exportSite(ctx, folderChooser_);
+  } catch (const scan::Cancelled&) {
+    // Stopped between two pages: each page written is whole.
   } catch (const std::exception& error) {
     reportError(error);
   }
