@@ -133,6 +133,11 @@ void TForm1::Button1Click() {
   Edit1->setText(*chosen);
 }
 
+namespace {
+// About a second of the view's work on this machine; every project of ordinary size stays below.
+constexpr std::size_t kOpenWholeTreeUpTo = 100'000;
+}  // namespace
+
 void TForm1::Button2Click() {
   // The scan builds a tree of its own and the window takes it over at the end: the view shows
   // the previous tree meanwhile, and a cancelled scan leaves it as it was.
@@ -159,7 +164,14 @@ void TForm1::Button2Click() {
   }
   if (outcome == scan::ScanOutcome::Refused) return;
   takeOver();
-  if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) TreeView1->expandAll();
+  if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) {
+    // The view keeps a record for every row it opens: a very large tree is opened down to its
+    // files, and the rest is laid out when the user opens it.
+    if (tree_.nodeCount() <= kOpenWholeTreeUpTo)
+      TreeView1->expandAll();
+    else
+      TreeView1->expandToDepth(1);
+  }
   showCounts();
   Edit2->setText(showBytes(settings_.projectName));
 }

@@ -27,7 +27,12 @@ WorkProgress* WorkProgress::running() {
 void WorkProgress::step(std::string_view file, std::int64_t lines) {
   ++files_;
   lines_ += lines;
-  file_ = showBytes(file);
+  // The end of a long path says most; a label that grows with the path would make the dialog
+  // grow and lay out again at every turn.
+  constexpr std::size_t kShown = 80;
+  file_ = file.size() > kShown
+              ? QStringLiteral("...") + showBytes(file.substr(file.size() - kShown))
+              : showBytes(file);
   takeTurn();
 }
 
