@@ -58,6 +58,7 @@ int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::S
   PromptsBesideProgress prompts(streamPrompts, progress ? &*progress : nullptr);
   scan::ScanContext ctx{tree, state, settings, prompts, disk};
   ctx.progress = progress ? &*progress : nullptr;
+  ctx.reuseFiles = true;
   try {
     if (scan::scanProject(ctx) == scan::ScanOutcome::Refused) {
       // The window's message names no file; on the command line say which and why.

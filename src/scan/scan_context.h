@@ -19,8 +19,9 @@ struct ScanContext {
   platform::Disk& disk;
   ScanObserver* observer = nullptr;  // told of files, declarations and directives when set
   // A file met again under another path, unchanged since it was read, is taken from that reading
-  // instead of being read and cut again. Off, every path is read: the same tree, only slower.
-  bool reuseFiles = true;
+  // instead of being read and cut again: the same tree, counts and messages with fewer readings.
+  // Off, every path is read, as a scan always did; the command line and the window turn it on.
+  bool reuseFiles = false;
   Progress* progress = nullptr;  // told of each file read, asked between files whether to stop
 };
 

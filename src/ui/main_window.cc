@@ -146,6 +146,7 @@ void TForm1::Button2Click() {
   WorkProgress progress(this, QStringLiteral("Scanning"));
   scan::ScanContext ctx{tree, state, settings_, prompts_, disk_};
   ctx.progress = &progress;
+  ctx.reuseFiles = true;
   scan::ScanOutcome outcome;
   const auto takeOver = [&] {
     tree_ = std::move(tree);

@@ -228,6 +228,7 @@ TEST(FileReuse, ADiskThatKnowsNoTimesIsAlwaysRead) {
   f.write("s.h", "var s;\n");
   PlainDisk disk;
   ScanContext ctx{f.tree, f.state, f.settings, f.prompts, disk};
+  ctx.reuseFiles = true;
   f.settings.mainFile = f.folder / "main.c";
   ASSERT_EQ(scanProject(ctx), ScanOutcome::Completed);
   EXPECT_EQ(disk.reads, 4);
