@@ -101,6 +101,40 @@ TEST(ProjectGenerator, FilesBeginWithTitleCommentsAndHaveTheirLength) {
   }
 }
 
+TEST(ProjectGenerator, CycleProjectsScanTheSameWithAndWithoutReuse) {
+  // The benchmark pair: a file met again under a longer path is taken from its earlier reading,
+  // and the scan must not change by a byte for it.
+  struct Case {
+    CycleFolders cycles;
+    bool pathsGrow;  // headers are read again under ever longer paths
+  };
+  for (const Case c : {Case{CycleFolders::Within, false}, Case{CycleFolders::Across, true}}) {
+    SCOPED_TRACE(c.pathsGrow ? "across" : "within");
+    testing::TempFolder folder;
+    platform::RealDisk disk;
+    writeProject(folder.path(), {200, 30, 3, c.cycles}, disk);
+    std::string seen[2];
+    for (bool reuse : {false, true}) {
+      model::ProjectTree tree;
+      scan::ScanState state;
+      model::DocumentationSettings settings;
+      settings.mainFile = folder / "main.c";
+      testing::RecordingPrompts prompts;
+      scan::ScanContext ctx{tree, state, settings, prompts, disk};
+      ctx.reuseFiles = reuse;
+      ASSERT_EQ(scan::scanProject(ctx), scan::ScanOutcome::Completed);
+      std::string& out = seen[reuse];
+      tree.forEachInFlatOrder([&](int level, std::string_view text) {
+        out += std::string(static_cast<std::size_t>(level), ' ') + std::string(text) + "\n";
+      });
+      out += "lines " + std::to_string(state.statistics.lines) + "\n";
+      for (const std::string& m : prompts.messages) out += m + "\n";
+      EXPECT_EQ(state.statistics.headerFiles > 200, c.pathsGrow);
+    }
+    EXPECT_EQ(seen[true], seen[false]);
+  }
+}
+
 TEST(ProjectGenerator, TheSeedAloneDecidesTheBytes) {
   const ScriptFile file{"c0001_player.c", {"\"a.h\""}, false, false};
   EXPECT_EQ(scriptText(file, 300, 4), scriptText(file, 300, 4));

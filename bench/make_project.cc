@@ -1,5 +1,6 @@
 // tarsel_make_project: writes a synthetic Tarsel project for the benchmarks.
-//   tarsel_make_project [--size S|L] [--files N] [--lines-per-file L] [--seed N] FOLDER
+//   tarsel_make_project [--size S|L] [--files N] [--lines-per-file L] [--seed N]
+//                       [--cycles within|across] FOLDER
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -12,9 +13,12 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: tarsel_make_project [--size S|L] [--files N] [--lines-per-file L] [--seed N] FOLDER\n"
+    "Usage: tarsel_make_project [--size S|L] [--files N] [--lines-per-file L] [--seed N]\n"
+    "                           [--cycles within|across] FOLDER\n"
     "Writes a synthetic Tarsel project into FOLDER, which must be new or empty; its main script\n"
-    "is FOLDER/main.c. S is 200 files of 500 lines, L 2000 files of 1000 lines (default S).\n";
+    "is FOLDER/main.c. S is 200 files of 500 lines, L 2000 files of 1000 lines (default S).\n"
+    "--cycles puts a few header groups, each a cycle, into the folder inc: all of a group\n"
+    "(within), or all but its first header, which stays beside main.c (across).\n";
 
 int usageError(std::string_view problem) {
   std::cerr << "tarsel_make_project: " << problem << "\n" << kUsage;
@@ -31,6 +35,7 @@ bool parseNumber(std::string_view text, T& out) {
 
 int main(int argc, char** argv) {
   tarsel::bench::ProjectShape shape = tarsel::bench::kSmall;
+  tarsel::bench::CycleFolders cycles = tarsel::bench::CycleFolders::None;
   std::string folder;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -38,8 +43,8 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     }
-    const bool takesValue =
-        arg == "--size" || arg == "--files" || arg == "--lines-per-file" || arg == "--seed";
+    const bool takesValue = arg == "--size" || arg == "--files" || arg == "--lines-per-file" ||
+                            arg == "--seed" || arg == "--cycles";
     if (!takesValue) {
       if (arg.size() > 1 && arg[0] == '-')
         return usageError("unknown option '" + std::string(arg) + "'");
@@ -50,7 +55,15 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return usageError(std::string(arg) + " needs a value");
     const std::string_view value = argv[++i];
     bool ok = true;
-    if (arg == "--size") {
+    if (arg == "--cycles") {
+      // Set after the size, which replaces the whole shape.
+      if (value == "within")
+        cycles = tarsel::bench::CycleFolders::Within;
+      else if (value == "across")
+        cycles = tarsel::bench::CycleFolders::Across;
+      else
+        ok = false;
+    } else if (arg == "--size") {
       if (value == "S")
         shape = tarsel::bench::kSmall;
       else if (value == "L")
@@ -67,6 +80,7 @@ int main(int argc, char** argv) {
     if (!ok) return usageError("bad value '" + std::string(value) + "' for " + std::string(arg));
   }
   if (folder.empty()) return usageError("no folder given");
+  shape.cycles = cycles;
 
   // Leftovers of a bigger project would be read by the measurements that take every file.
   std::error_code error;

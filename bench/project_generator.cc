@@ -205,7 +205,27 @@ std::string joinPath(const std::string& folder, std::string_view relative) {
   return out;
 }
 
+std::string_view folderOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
+}
+
+// The quoted name by which `from` includes `to`: plain beside it, "inc/name" from the main
+// folder into the cycle folder, "../name" back out of it.
+std::string includeName(const ScriptFile& from, const ScriptFile& to) {
+  const std::string_view toPath = to.path;
+  const std::string_view name = toPath.substr(folderOf(toPath).size());
+  const std::string_view a = folderOf(from.path), b = folderOf(toPath);
+  if (a == b) return quoted(name);
+  if (a.empty()) return quoted(toPath);
+  return quoted("../" + std::string(name));  // from the cycle folder to the main folder
+}
+
 }  // namespace
+
+bool isLongCycleGroup(int group) {
+  return group % 16 == 5;
+}
 
 std::vector<ScriptFile> planProject(const ProjectShape& shape) {
   const int total = std::max(1, shape.files);
@@ -245,24 +265,32 @@ std::vector<ScriptFile> planProject(const ProjectShape& shape) {
   // Header groups of eight: main.c includes the first, each includes the next ones.
   constexpr int kGroup = 8;
   ScriptFile& mainFile = files[0];
+  const std::string cycleFolder = std::string(kCycleFolder) + "/";
   for (int g = 0; g * kGroup < headers; ++g) {
     const int first = g * kGroup;
     const int last = std::min(headers, first + kGroup) - 1;
-    mainFile.includes.push_back(quoted(nameOf(header(first))));
-    for (int i = first; i < last; ++i) {
-      header(i).includes.push_back(quoted(nameOf(header(i + 1))));
-      if (i + 2 <= last && i % 3 == 0)
-        header(i).includes.push_back(quoted(nameOf(header(i + 2))));  // met already by then
+    const bool longCycle =
+        shape.cycles != CycleFolders::None && isLongCycleGroup(g) && last > first;
+    if (longCycle) {
+      for (int i = first; i <= last; ++i)
+        if (i > first || shape.cycles == CycleFolders::Within)
+          header(i).path.insert(0, cycleFolder);
     }
-    if (g % 10 == 3 && last > first)
-      header(last).includes.push_back(quoted(nameOf(header(first))));  // closes a cycle
+    mainFile.includes.push_back(includeName(mainFile, header(first)));
+    for (int i = first; i < last; ++i) {
+      header(i).includes.push_back(includeName(header(i), header(i + 1)));
+      if (i + 2 <= last && i % 3 == 0)
+        header(i).includes.push_back(includeName(header(i), header(i + 2)));  // met already
+    }
+    if ((g % 10 == 3 || longCycle) && last > first)
+      header(last).includes.push_back(includeName(header(last), header(first)));  // a cycle
   }
   for (int i = 0; i < code; ++i) {
     mainFile.includes.push_back(quoted(nameOf(codeFile(i))));
     if (headers > 0) {
       const int extra = 1 + random.below(2);
       for (int k = 0; k < extra; ++k)
-        codeFile(i).includes.push_back(quoted(nameOf(header(random.below(headers)))));
+        codeFile(i).includes.push_back(includeName(codeFile(i), header(random.below(headers))));
     }
   }
   // The subfolder: its code files are named from main.c with one backslash; they and their
@@ -286,7 +314,13 @@ std::vector<ScriptFile> planProject(const ProjectShape& shape) {
 }
 
 std::string scriptText(const ScriptFile& file, int lines, std::uint64_t seed) {
-  ScriptWriter w(file.lfOnly ? "\n" : "\r\n", seed ^ hashOf(file.path));
+  // A header moved into the cycle folder keeps the text it has beside main.c, so that the two
+  // cycle projects differ only in their directives.
+  std::string_view key = file.path;
+  if (key.starts_with(kCycleFolder) && key.size() > kCycleFolder.size() &&
+      key[kCycleFolder.size()] == '/')
+    key.remove_prefix(kCycleFolder.size() + 1);
+  ScriptWriter w(file.lfOnly ? "\n" : "\r\n", seed ^ hashOf(key));
   const std::string_view name = std::string_view(file.path).substr(
       file.path.rfind('/') == std::string::npos ? 0 : file.path.rfind('/') + 1);
   w.line("// " + std::string(name) + " - " + std::string(w.random().pick(kNouns)) + " scripts");
@@ -314,6 +348,7 @@ ProjectSummary writeProject(const std::string& folder, const ProjectShape& shape
   disk.makeFolders(folder);
   disk.makeFolders(joinPath(folder, "sub"));
   disk.makeFolders(joinPath(folder, "img"));
+  if (shape.cycles != CycleFolders::None) disk.makeFolders(joinPath(folder, kCycleFolder));
   auto write = [&](std::string_view relative, std::string_view bytes) {
     disk.writeFile(joinPath(folder, relative), bytes);
     summary.bytes += bytes.size();

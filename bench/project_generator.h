@@ -4,21 +4,33 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/disk.h"
 
 namespace tarsel::bench {
 
+// Where the headers of the long cycles lie. With None the project is the standard one. Otherwise
+// a few header groups move into the folder "inc" and each closes a cycle: with Within, the whole
+// group lies in "inc"; with Across, its first header stays beside main.c and the last one
+// includes it as "../name", so that every turn of the cycle meets its headers under a longer
+// path ("inc/../inc/../...") until the path is too long for the system.
+enum class CycleFolders { None, Within, Across };
+
 struct ProjectShape {
   int files = 200;  // script files, the main script included; the .wdl file not
   int linesPerFile = 500;
   std::uint64_t seed = 1;
+  CycleFolders cycles = CycleFolders::None;
 };
 
 // The two standard sizes.
 inline constexpr ProjectShape kSmall{200, 500, 1};
 inline constexpr ProjectShape kLarge{2000, 1000, 1};
+// The folder that the long cycles' headers lie in, and which header groups are theirs.
+inline constexpr std::string_view kCycleFolder = "inc";
+bool isLongCycleGroup(int group);
 
 // One script file of the plan: where it lies and what it includes, in directive order.
 struct ScriptFile {

@@ -1,7 +1,9 @@
 // `tarseldoc export MAIN -o DIR [options]`: scans as `scan` does, then writes the site into DIR.
+#include <optional>
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/progress_line.h"
 #include "cli/project_options.h"
 #include "cli/scan_command.h"
 #include "export/export_site.h"
@@ -86,8 +88,12 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (values.projectName) settings.projectName = *values.projectName;
     disk.makeFolders(outputFolder);
     const std::string templates = site::findTemplateFolder(values.templates.value_or(""), disk);
-    ExportPrompts prompts(err, disk, templates, outputFolder);
+    ExportPrompts exportPrompts(err, disk, templates, outputFolder);
+    std::optional<ProgressLine> progress;
+    if (showsProgress(err)) progress.emplace(err);
+    PromptsBesideProgress prompts(exportPrompts, progress ? &*progress : nullptr);
     site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
+    ctx.progress = progress ? &*progress : nullptr;
 #ifdef TARSEL_HAVE_GRAPH
     // The graph never stops the export: a layout that fails is listed instead, and said so.
     graph::GraphSite graphSite;

@@ -1,20 +1,34 @@
 #include "cli/scan_command.h"
 
 #include <cstring>
+#include <iostream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/progress_line.h"
 #include "cli/project_options.h"
+#include "platform/terminal.h"
 #include "scan/scan_project.h"
 
 namespace tarsel::cli {
 
+bool showsProgress(const std::ostream& err) {
+  // Only the program's own error stream can be a terminal; tests hand in string streams.
+  return &err == &std::cerr && platform::standardErrorIsTerminal();
+}
+
 int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& state,
                    model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk,
                    scan::ScanObserver* observer) {
-  StreamPrompts prompts(err, takeWdl);
+  StreamPrompts streamPrompts(err, takeWdl);
+  std::optional<ProgressLine> progress;
+  if (showsProgress(err)) progress.emplace(err);
+  PromptsBesideProgress prompts(streamPrompts, progress ? &*progress : nullptr);
   scan::ScanContext ctx{tree, state, settings, prompts, disk, observer};
+  ctx.progress = progress ? &*progress : nullptr;
+  ctx.reuseFiles = true;
   try {
     if (scan::scanProject(ctx) == scan::ScanOutcome::Refused) {
       // The window's message names no file; on the command line say which and why.

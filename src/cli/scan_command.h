@@ -13,6 +13,10 @@
 
 namespace tarsel::cli {
 
+// Whether a long run shows its progress on `err`: only on the program's standard error, and only
+// when that is a terminal.
+bool showsProgress(const std::ostream& err);
+
 // Runs the scan of `settings.mainFile`, answering the .wdl question with `takeWdl`; returns kOk,
 // or the exit code after the messages have been written. `observer`, when given, follows the scan.
 int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& state,

@@ -45,6 +45,9 @@ void ExportRun::savePage(std::string_view name) {
     throw platform::FileError("Cannot write file", path, "it lies outside the export folder");
   const auto pieces = page.pieces();
   ctx.disk.writePieces(path, pieces);
+  // Between pages, never within one: a cancelled export leaves every page it wrote whole.
+  if (ctx.progress) ctx.progress->step(path, 0);
+  scan::stopIfCancelled(ctx.progress);
 }
 
 bool ExportRun::copyIn(std::string_view from, std::string_view name) {

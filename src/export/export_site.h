@@ -10,6 +10,7 @@
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
+#include "scan/progress.h"
 #include "scan/user_prompts.h"
 
 namespace tarsel::site {
@@ -34,6 +35,8 @@ struct ExportContext {
   platform::Disk& disk;
   std::string templateFolder;          // holds "img" and "doc.css"; ends in a slash
   const SiteExtras* extras = nullptr;  // none: every page as without the capabilities
+  // Told of each page written, asked after each whether to stop (scan::Cancelled).
+  scan::Progress* progress = nullptr;
 };
 
 enum class ExportOutcome {

@@ -22,6 +22,7 @@ void ProjectTree::clear() {
     textBlocks_.clear();
   }
   textUsed_ = 0;
+  categoryTextsStored_ = false;
   projectNode_ = headerSection_ = codeSection_ = ProjectNode();
   lastIndex_ = 0;
   lastNode_ = ProjectNode();
@@ -56,17 +57,21 @@ std::uint64_t ProjectTree::store(std::string_view text) {
   return store(text);
 }
 
-ProjectNode ProjectTree::append(std::uint32_t parent, std::string_view text) {
+TreeText ProjectTree::storeText(std::string_view text) {
+  const std::uint64_t start = store(text);
+  return TreeText(start, static_cast<std::uint32_t>(text.size()));
+}
+
+ProjectNode ProjectTree::append(std::uint32_t parent, TreeText text) {
   if (nodeCount_ >= kNone - 1) throw std::length_error("ProjectTree: too many nodes");
   const auto id = static_cast<std::uint32_t>(nodeCount_);
-  const std::uint64_t textStart = store(text);
   if (nodeCount_ == nodeCapacity_) {
     nodeBlocks_.emplace_back((nodeBlocks_.empty() ? kFirstNodes : kNodesPerBlock) * sizeof(Node));
     nodeCapacity_ += nodeBlocks_.size() == 1 ? kFirstNodes : kNodesPerBlock;
   }
   Node* node = new (&slot(id)) Node;
-  node->textStart = textStart;
-  node->textSize = static_cast<std::uint32_t>(text.size());
+  node->textStart = text.start_;
+  node->textSize = text.size_;
   node->parent = parent;
   if (parent != kNone) {
     Node& p = slot(parent);
@@ -97,9 +102,19 @@ ProjectNode ProjectTree::addChild(ProjectNode parent, std::string_view text) {
   return append(parent.id(), text);
 }
 
+ProjectNode ProjectTree::addChild(ProjectNode parent, TreeText text) {
+  at(parent);
+  return append(parent.id(), text);
+}
+
 ProjectNode ProjectTree::addFileNode(ProjectNode section, std::string_view fileName) {
   const ProjectNode file = addChild(section, fileName);
-  for (std::string_view name : kCategoryNames) append(file.id(), name);
+  if (!categoryTextsStored_) {
+    for (std::size_t i = 0; i < kCategoryNames.size(); ++i)
+      categoryTexts_[i] = storeText(kCategoryNames[i]);
+    categoryTextsStored_ = true;
+  }
+  for (const TreeText name : categoryTexts_) append(file.id(), name);
   return file;
 }
 

@@ -2,6 +2,7 @@
 // detail nodes (levels 0 to 5), numbered in pre-order ("flat order").
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,20 @@ class ProjectNode {
   std::uint32_t id_ = kNone;
 };
 
+// A text kept in one ProjectTree's store, to be given to more nodes than one without being
+// stored again; valid until the tree's next clear().
+class TreeText {
+ public:
+  constexpr TreeText() = default;
+  constexpr bool empty() const { return size_ == 0; }
+
+ private:
+  friend class ProjectTree;
+  constexpr TreeText(std::uint64_t start, std::uint32_t size) : start_(start), size_(size) {}
+  std::uint64_t start_ = 0;
+  std::uint32_t size_ = 0;
+};
+
 // Nodes live in arrays and their texts in byte stores, so that a project of millions of lines
 // costs a few bytes per node rather than an allocation each.
 class ProjectTree {
@@ -36,6 +51,11 @@ class ProjectTree {
   void clear();
   ProjectNode addRoot(std::string_view text);
   ProjectNode addChild(ProjectNode parent, std::string_view text);
+  // Texts that many nodes show (the declarations of a file met under several paths) are stored
+  // once and given to each of those nodes.
+  TreeText storeText(std::string_view text);
+  std::string_view text(TreeText text) const { return textAt(text.start_, text.size_); }
+  ProjectNode addChild(ProjectNode parent, TreeText text);
   // The file node with its eight category nodes, in DeclarationKind order.
   ProjectNode addFileNode(ProjectNode section, std::string_view fileName);
   ProjectNode categoryNode(ProjectNode fileNode, DeclarationKind kind) const;
@@ -97,11 +117,11 @@ class ProjectTree {
   }
   Node& at(ProjectNode node) { return const_cast<Node&>(std::as_const(*this).at(node)); }
   [[noreturn]] static void throwNoNode(ProjectNode node);
-  std::string_view textOf(const Node& n) const {
-    if (n.textSize == 0) return {};
-    const platform::LargeBlock& block = textBlocks_[n.textStart >> kTextOffsetBits];
-    return std::string_view(block.data() + (n.textStart & (platform::kLargeBlockSize - 1)),
-                            n.textSize);
+  std::string_view textOf(const Node& n) const { return textAt(n.textStart, n.textSize); }
+  std::string_view textAt(std::uint64_t start, std::uint32_t size) const {
+    if (size == 0) return {};
+    const platform::LargeBlock& block = textBlocks_[start >> kTextOffsetBits];
+    return std::string_view(block.data() + (start & (platform::kLargeBlockSize - 1)), size);
   }
   Node& slot(std::uint32_t id) const {
     if (id < kFirstNodes) return reinterpret_cast<Node*>(nodeBlocks_[0].data())[id];
@@ -109,7 +129,10 @@ class ProjectTree {
     return reinterpret_cast<Node*>(
         nodeBlocks_[1 + rest / kNodesPerBlock].data())[rest % kNodesPerBlock];
   }
-  ProjectNode append(std::uint32_t parent, std::string_view text);
+  ProjectNode append(std::uint32_t parent, std::string_view text) {
+    return append(parent, storeText(text));
+  }
+  ProjectNode append(std::uint32_t parent, TreeText text);
   std::uint64_t store(std::string_view text);
 
   // Nodes and texts live in large blocks that are filled in turn and never move, so growing the
@@ -122,6 +145,9 @@ class ProjectTree {
   char* textBase_ = nullptr;          // its bytes
   std::size_t textCapacity_ = 0;      // its size
   std::size_t textUsed_ = 0;          // bytes used in it
+  // The names of the category nodes, stored once for all file nodes.
+  std::array<TreeText, kDeclarationKindCount> categoryTexts_{};
+  bool categoryTextsStored_ = false;
   ProjectNode projectNode_, headerSection_, codeSection_;
   // The last node nodeAt() answered, so that walking the flat order costs constant time a step.
   mutable std::size_t lastIndex_ = 0;

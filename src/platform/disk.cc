@@ -343,12 +343,23 @@ void RealDisk::writePieces(std::string_view path, std::span<const std::string_vi
 }
 
 std::optional<std::string> RealDisk::fileIdentity(std::string_view path) {
+  std::optional<FileStamp> stamp = statStamp(path);
+  if (!stamp) return std::nullopt;
+  return std::move(stamp->identity);
+}
+
+std::optional<FileStamp> RealDisk::fileStamp(std::string_view path) { return statStamp(path); }
+
+std::optional<FileStamp> RealDisk::statStamp(std::string_view path) {
   struct stat st {};
   std::string found;
   if (!statPath(*this, path, st, &found) || !S_ISREG(st.st_mode)) return std::nullopt;
   // Include discovery reads the file next: its size is known now.
   justStatted_ = {std::move(found), static_cast<std::size_t>(st.st_size)};
-  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  return FileStamp{
+      std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino),
+      static_cast<std::uint64_t>(st.st_size),
+      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
 bool RealDisk::copyFile(std::string_view from, std::string_view to) {

@@ -2,6 +2,7 @@
 // copies a file goes through a Disk, so that tests can put a failing or counting disk in its place.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -27,6 +28,21 @@ class FileError : public std::runtime_error {
  private:
   std::string path_;
   std::string reason_;
+};
+
+// A regular file's identity (as Disk::fileIdentity gives it) with its size and the time of its
+// last change, where the disk knows them: enough to tell that a file met again under another
+// path is the one read before, unchanged.
+struct FileStamp {
+  std::string identity;
+  std::optional<std::uint64_t> size;
+  std::optional<std::int64_t> modified;  // nanoseconds since the epoch
+
+  // Both known and equal: the same file, unchanged since the other stamp was taken.
+  bool sameUnchanged(const FileStamp& other) const {
+    return identity == other.identity && size && modified && size == other.size &&
+           modified == other.modified;
+  }
 };
 
 class Disk {
@@ -66,6 +82,13 @@ class Disk {
     if (!isFile(path)) return std::nullopt;
     return std::string(path);
   }
+  // The identity with size and time of change; a disk that does not know these leaves them
+  // out, and its files are then never taken as unchanged.
+  virtual std::optional<FileStamp> fileStamp(std::string_view path) {
+    std::optional<std::string> identity = fileIdentity(path);
+    if (!identity) return std::nullopt;
+    return FileStamp{std::move(*identity), std::nullopt, std::nullopt};
+  }
   // The folder's absolute path with every link and "." or ".." resolved, ending in a slash;
   // empty when it does not exist. Tells where a file would really land.
   virtual std::string canonicalFolder(std::string_view path) = 0;
@@ -92,12 +115,15 @@ class RealDisk : public Disk {
     writeFolder_ = {};
   }
   std::optional<std::string> fileIdentity(std::string_view path) override;
+  std::optional<FileStamp> fileStamp(std::string_view path) override;
   std::string canonicalFolder(std::string_view path) override;
 
   // The disk path that `path` names: as written when that exists, else matched by case.
   std::string resolve(std::string_view path);
 
  private:
+  // Both fileIdentity and fileStamp, whichever of them a derived disk replaces.
+  std::optional<FileStamp> statStamp(std::string_view path);
   // Folders looked up, the last component written exactly.
   std::string resolveForWriting(std::string_view path);
   // A folder's names, sorted, and each lower-case spelling with the name that answers for it.

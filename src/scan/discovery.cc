@@ -1,5 +1,6 @@
 #include "scan/discovery.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,9 +27,60 @@ std::optional<IncludeDirective> nextInclude(std::string_view text, std::size_t f
 
 namespace {
 
+// What one reading of a file gave discovery: its directives, and its declarations cut into the
+// tree's store. With reuse on it is kept, so that the file met again under another path, and
+// unchanged since, is neither read nor cut again.
+struct FileTake {
+  std::optional<platform::FileStamp> stamp;  // as it was just before the reading
+  std::size_t lines = 0;
+  std::vector<std::string> directives;  // the included names, as written, in order
+  std::vector<CutDeclaration> declarations;
+  bool cut = false;  // declarations are only cut from files that get a node
+};
+
+bool getsNode(std::string_view path) {
+  const std::string_view ext = platform::extension(path);
+  return ext == ".c" || ext == ".h";
+}
+
+FileTake takeFrom(ScanContext& ctx, std::string_view path, const platform::LineList& lines) {
+  FileTake take;
+  take.lines = lines.size();
+  const std::string_view text = lines.text();
+  for (auto d = nextInclude(text, 0); d; d = nextInclude(text, d->resume))
+    take.directives.emplace_back(d->name);
+  if (getsNode(path)) {
+    take.declarations = cutDeclarations(ctx.tree, lines);
+    take.cut = true;
+  }
+  return take;
+}
+
+// One file whose directives are being followed. The recursion of "follow a new file's directives
+// at once, then place it" becomes a stack of these. A file read for the first time is followed
+// in its lines; one met again is followed in a take, which a later meeting may reuse.
+struct Frame {
+  std::string path;
+  platform::LineList lines;              // without a take
+  std::shared_ptr<const FileTake> take;  // or with it
+  std::size_t at = 0;                    // where the next directive is looked for, or its index
+  bool childPending = false;             // the file on the frame above is placed when it is done
+
+  std::optional<std::string_view> nextDirective() {
+    if (take) {
+      if (at == take->directives.size()) return std::nullopt;
+      return take->directives[at++];
+    }
+    const auto directive = nextInclude(lines.text(), at);
+    if (!directive) return std::nullopt;
+    at = directive->resume;
+    return directive->name;
+  }
+};
+
 // The node, the count and the declarations of an included file, placed once everything it brings
-// in has been placed. `lines` is null when the file was not found.
-void placeIncludedFile(ScanContext& ctx, std::string_view path, const platform::LineList* lines) {
+// in has been placed. `frame` is null when the file was not found.
+void placeIncludedFile(ScanContext& ctx, std::string_view path, const Frame* frame) {
   const std::string_view ext = platform::extension(path);
   model::ProjectNode section;
   if (ext == ".c") {
@@ -41,16 +93,17 @@ void placeIncludedFile(ScanContext& ctx, std::string_view path, const platform::
     return;  // followed and counted in lines, but no node
   }
   const model::ProjectNode node = ctx.tree.addFileNode(section, platform::fileNamePart(path));
-  if (lines) extractDeclarations(ctx, path, *lines, node);
+  if (!frame) return;
+  if (frame->take)
+    placeDeclarations(ctx, path, frame->take->declarations, node);
+  else
+    extractDeclarations(ctx, path, frame->lines, node);
 }
 
-// One file whose directives are being followed. The recursion of "follow a new file's directives
-// at once, then place it" becomes a stack of these.
-struct Frame {
-  std::string path;
-  platform::LineList lines;
-  std::size_t at = 0;
-  bool childPending = false;  // the file on the frame above is placed when it is done
+// What discovery knows of one file (one identity) during a scan.
+struct FileRecord {
+  int reads = 0;                         // under how many paths it was taken in
+  std::shared_ptr<const FileTake> take;  // from its second reading on, when reuse is on
 };
 
 // Different names of one file are different files to discovery, so a file that includes itself
@@ -68,47 +121,63 @@ void extractIncludes(ScanContext& ctx, std::string_view path) {
 }
 
 void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList lines) {
-  std::unordered_map<std::string, int> readsOfFile;
-  readsOfFile[ctx.disk.fileIdentity(path).value_or(std::string(path))] = 1;
+  std::unordered_map<std::string, FileRecord> files;
+  files[ctx.disk.fileIdentity(path).value_or(std::string(path))].reads = 1;
   std::vector<Frame> stack;
-  stack.push_back(Frame{std::string(path), std::move(lines), 0, false});
+  stack.push_back(Frame{std::string(path), std::move(lines), nullptr, 0, false});
   while (!stack.empty()) {
+    stopIfCancelled(ctx.progress);
     Frame& frame = stack.back();
-    const auto directive = nextInclude(frame.lines.text(), frame.at);
-    if (!directive) {
+    const std::optional<std::string_view> name = frame.nextDirective();
+    if (!name) {
       Frame done = std::move(stack.back());
       stack.pop_back();
       if (!stack.empty() && stack.back().childPending) {
         stack.back().childPending = false;
-        placeIncludedFile(ctx, done.path, &done.lines);
+        placeIncludedFile(ctx, done.path, &done);
       }
       continue;
     }
-    frame.at = directive->resume;
     std::string fullPath(platform::folderPart(frame.path));
-    fullPath += directive->name;
+    fullPath += *name;
     using Include = ScanObserver::Include;
     if (fileinlist(ctx.state, fullPath)) {
       if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::AlreadyMet);
       continue;
     }
     ctx.state.knownFiles.append(fullPath);
-    if (const std::optional<std::string> identity = ctx.disk.fileIdentity(fullPath)) {
-      int& reads = readsOfFile[*identity];
-      if (reads >= kMaxReadsOfOneFile) {
-        if (reads++ == kMaxReadsOfOneFile)
+    if (std::optional<platform::FileStamp> stamp = ctx.disk.fileStamp(fullPath)) {
+      FileRecord& file = files[stamp->identity];
+      if (file.reads >= kMaxReadsOfOneFile) {
+        if (file.reads++ == kMaxReadsOfOneFile)
           ctx.prompts.inform(fullPath + " is not read again: the same file has already been read " +
                              std::to_string(kMaxReadsOfOneFile) +
                              " times under other names. Check its #include directives for a loop.");
         if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::NotReadAgain);
         continue;
       }
-      ++reads;
+      const bool metBefore = file.reads++ > 0;
       if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::Read);
-      platform::LineList childLines = ctx.disk.readLines(fullPath);
-      raise(ctx.state.statistics.lines, static_cast<std::int64_t>(childLines.size()));
+      Frame child{std::move(fullPath), {}, nullptr, 0, false};
+      if (ctx.reuseFiles && file.take && file.take->stamp &&
+          stamp->sameUnchanged(*file.take->stamp) && (file.take->cut || !getsNode(child.path))) {
+        child.take = file.take;  // met before under another path, and unchanged since
+      } else {
+        child.lines = ctx.disk.readLines(child.path);
+        // Most files are met once: only one met again is worth keeping a take of.
+        if (ctx.reuseFiles && metBefore) {
+          FileTake take = takeFrom(ctx, child.path, child.lines);
+          take.stamp = std::move(stamp);
+          child.take = file.take = std::make_shared<const FileTake>(std::move(take));
+          child.lines = {};
+        }
+      }
+      const auto lineCount =
+          static_cast<std::int64_t>(child.take ? child.take->lines : child.lines.size());
+      raise(ctx.state.statistics.lines, lineCount);
+      if (ctx.progress) ctx.progress->step(child.path, lineCount);
       frame.childPending = true;
-      stack.push_back(Frame{std::move(fullPath), std::move(childLines), 0, false});
+      stack.push_back(std::move(child));
     } else {
       if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::NotFound);
       ctx.prompts.inform(fullPath + " was not found! The file will be added anyway!");

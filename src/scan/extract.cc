@@ -168,26 +168,74 @@ std::optional<Declaration> cutDeclaration(DeclarationKind kind, std::string_view
   return cut(rule, line);
 }
 
-void extractDeclarations(ScanContext& ctx, std::string_view path, const platform::LineList& lines,
-                         model::ProjectNode fileNode) {
-  // Each kind appends only below its own category node, so one pass over the lines leaves the
-  // same tree and counts as eight passes one kind after another.
-  std::array<model::ProjectNode, model::kDeclarationKindCount> categories;
-  for (DeclarationKind kind : model::kAllDeclarationKinds)
-    categories[model::indexOf(kind)] = ctx.tree.categoryNode(fileNode, kind);
-  const bool functions = takesFunctions(ctx, path);
-  if (ctx.observer) ctx.observer->fileStarted(path, fileNode);
+namespace {
+
+// Calls found(rule index, line index, line) for every line that begins a declaration.
+template <typename Found>
+void forEachDeclarationLine(const platform::LineList& lines, Found&& found) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // Most lines begin no declaration: their first byte tells, and an empty line's is a CR.
     const int r = kRuleByFirstByte[static_cast<unsigned char>(lines.firstByte(i))];
     if (r < 0) continue;
     const std::string_view line = lines[i];
-    const ExtractionRule& rule = kRules[static_cast<std::size_t>(r)];
-    if (!platform::startsWith(line, rule.keyword)) continue;
-    if (rule.kind == DeclarationKind::Functions && !functions) continue;
+    const auto index = static_cast<std::size_t>(r);
+    if (platform::startsWith(line, kRules[index].keyword)) found(index, i, line);
+  }
+}
+
+std::array<model::ProjectNode, model::kDeclarationKindCount> categoriesOf(
+    const model::ProjectTree& tree, model::ProjectNode fileNode) {
+  std::array<model::ProjectNode, model::kDeclarationKindCount> categories;
+  for (DeclarationKind kind : model::kAllDeclarationKinds)
+    categories[model::indexOf(kind)] = tree.categoryNode(fileNode, kind);
+  return categories;
+}
+
+}  // namespace
+
+void extractDeclarations(ScanContext& ctx, std::string_view path, const platform::LineList& lines,
+                         model::ProjectNode fileNode) {
+  // Each kind appends only below its own category node, so one pass over the lines leaves the
+  // same tree and counts as eight passes one kind after another.
+  const auto categories = categoriesOf(ctx.tree, fileNode);
+  const bool functions = takesFunctions(ctx, path);
+  if (ctx.observer) ctx.observer->fileStarted(path, fileNode);
+  forEachDeclarationLine(lines, [&](std::size_t r, std::size_t i, std::string_view line) {
+    const ExtractionRule& rule = kRules[r];
+    if (rule.kind == DeclarationKind::Functions && !functions) return;
     const Declaration d = cut(rule, line);
-    add(ctx, rule, categories[static_cast<std::size_t>(r)], d);
+    add(ctx, rule, categories[r], d);
     if (ctx.observer) ctx.observer->declarationFound(rule.kind, i, d);
+  });
+}
+
+std::vector<CutDeclaration> cutDeclarations(model::ProjectTree& tree,
+                                            const platform::LineList& lines) {
+  std::vector<CutDeclaration> out;
+  forEachDeclarationLine(lines, [&](std::size_t r, std::size_t i, std::string_view line) {
+    const Declaration d = cut(kRules[r], line);
+    out.push_back({kRules[r].kind, static_cast<std::uint32_t>(i), tree.storeText(d.name),
+                   tree.storeText(d.value), tree.storeText(d.comment)});
+  });
+  return out;
+}
+
+void placeDeclarations(ScanContext& ctx, std::string_view path,
+                       std::span<const CutDeclaration> declarations, model::ProjectNode fileNode) {
+  model::ProjectTree& tree = ctx.tree;
+  const auto categories = categoriesOf(tree, fileNode);
+  const bool functions = takesFunctions(ctx, path);
+  if (ctx.observer) ctx.observer->fileStarted(path, fileNode);
+  for (const CutDeclaration& c : declarations) {
+    if (c.kind == DeclarationKind::Functions && !functions) continue;
+    const std::size_t r = model::indexOf(c.kind);
+    const model::ProjectNode node = tree.addChild(categories[r], c.name);
+    if (!c.value.empty()) tree.addChild(node, c.value);
+    if (!c.comment.empty()) tree.addChild(node, c.comment);
+    if (kRules[r].counter) raise(ctx.state.statistics.*kRules[r].counter);
+    if (ctx.observer)
+      ctx.observer->declarationFound(
+          c.kind, c.line, Declaration{tree.text(c.name), tree.text(c.value), tree.text(c.comment)});
   }
 }
 

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "model/declaration_kind.h"
 #include "model/project_tree.h"
@@ -57,6 +59,22 @@ std::optional<Declaration> cutDeclaration(model::DeclarationKind kind, std::stri
 // functions are taken while ignoreHeaderFunctions is on.
 void extractDeclarations(ScanContext& ctx, std::string_view path, const platform::LineList& lines,
                          model::ProjectNode fileNode);
+
+// One declaration of a file, cut once: its kind, its line (from 0) and its texts, kept in the
+// tree's store so that the file can be placed under every path it is met by without being read
+// or cut again.
+struct CutDeclaration {
+  model::DeclarationKind kind;
+  std::uint32_t line;
+  model::TreeText name, value, comment;
+};
+// Every declaration of the lines, functions included, in line order.
+std::vector<CutDeclaration> cutDeclarations(model::ProjectTree& tree,
+                                            const platform::LineList& lines);
+// Places declarations cut before under the category nodes of `fileNode` and counts them, exactly
+// as extractDeclarations does with the lines they were cut from (the listener hears the same).
+void placeDeclarations(ScanContext& ctx, std::string_view path,
+                       std::span<const CutDeclaration> declarations, model::ProjectNode fileNode);
 
 // The eight extractors one by one, each reading the file itself; a scan uses the shared form.
 void extractFunctions(ScanContext& ctx, std::string_view path, model::ProjectNode category);

@@ -4,6 +4,7 @@
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
+#include "scan/progress.h"
 #include "scan/scan_observer.h"
 #include "scan/scan_state.h"
 #include "scan/user_prompts.h"
@@ -17,6 +18,11 @@ struct ScanContext {
   UserPrompts& prompts;
   platform::Disk& disk;
   ScanObserver* observer = nullptr;  // told of files, declarations and directives when set
+  // A file met again under another path, unchanged since it was read, is taken from that reading
+  // instead of being read and cut again: the same tree, counts and messages with fewer readings.
+  // Off, every path is read, as a scan always did; the command line and the window turn it on.
+  bool reuseFiles = false;
+  Progress* progress = nullptr;  // told of each file read, asked between files whether to stop
 };
 
 }  // namespace tarsel::scan

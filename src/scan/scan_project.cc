@@ -72,6 +72,7 @@ ScanOutcome scanProject(ScanContext& ctx) {
   // The main file is read once, for its declarations and for its directives.
   const model::ProjectNode mainNode = tree.addFileNode(code, platform::fileNamePart(mainFile));
   platform::LineList mainLines = ctx.disk.readLines(mainFile);
+  if (ctx.progress) ctx.progress->step(mainFile, static_cast<std::int64_t>(mainLines.size()));
   extractDeclarations(ctx, mainFile, mainLines, mainNode);
 
   takeInWdlFile(ctx);

@@ -13,8 +13,9 @@ enum class ScanOutcome {
   Refused,   // the main file does not exist: nothing changed
   Completed  // the tree, the counts and the project name are new
 };
-// A file that exists but cannot be read stops the scan with platform::FileError; the nodes
-// appended so far stay, the project name is not changed and the tree is not opened out.
+// A file that exists but cannot be read stops the scan with platform::FileError, and a scan
+// cancelled through ctx.progress stops with Cancelled; the nodes appended so far stay, the
+// project name is not changed and the tree is not opened out.
 ScanOutcome scanProject(ScanContext& ctx);
 
 // The ".wdl" file that belongs to a main file: the main file's path less its last two

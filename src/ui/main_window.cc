@@ -24,6 +24,7 @@
 #ifdef TARSEL_HAVE_GRAPH
 #include "ui/graph_preview.h"
 #endif
+#include "ui/work_progress.h"
 
 namespace tarsel::ui {
 
@@ -164,34 +165,53 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  coverage::CoverageCollector collector(tree_, disk_);
+  // The scan builds a tree of its own and the window takes it over at the end: the view shows
+  // the previous tree meanwhile, and a cancelled scan leaves it as it was.
+  model::ProjectTree tree;
+  scan::ScanState state;
+  WorkProgress progress(this, QStringLiteral("Scanning"));
+  coverage::CoverageCollector collector(tree, disk_);
   scan::ScanObservers observers;
   observers.add(&collector);
 #ifdef TARSEL_HAVE_GRAPH
   if (graphPreview_) observers.add(graphPreview_->scanStarts(disk_, settings_.mainFile));
 #endif
-  scan::ScanContext ctx{tree_, state_, settings_, prompts_, disk_, &observers};
+  scan::ScanContext ctx{tree, state, settings_, prompts_, disk_, &observers};
+  ctx.progress = &progress;
+  ctx.reuseFiles = true;
   scan::ScanOutcome outcome;
+  const auto takeOver = [&] {
+    tree_ = std::move(tree);
+    state_ = std::move(state);
+    treeModel_.refresh();
+  };
   try {
     outcome = scan::scanProject(ctx);
+  } catch (const scan::Cancelled&) {
+    return;
   } catch (const std::exception& error) {
     // The tree as far as it was built; the counts and the project name stay as they were.
-    treeModel_.refresh();
+    takeOver();
 #ifdef TARSEL_HAVE_GRAPH
     if (graphPreview_) graphPreview_->scanEnded(nullptr);
 #endif
     reportError(error);
     return;
   }
+  if (outcome == scan::ScanOutcome::Refused) {
 #ifdef TARSEL_HAVE_GRAPH
-  if (graphPreview_)
-    graphPreview_->scanEnded(outcome == scan::ScanOutcome::Completed ? &tree_ : nullptr);
+    if (graphPreview_) graphPreview_->scanEnded(nullptr);
 #endif
-  if (outcome == scan::ScanOutcome::Refused) return;
-  treeModel_.refresh();
+    return;
+  }
+  const coverage::Tally documented = collector.result().total;  // read while its tree is there
+  takeOver();
+#ifdef TARSEL_HAVE_GRAPH
+  if (graphPreview_) graphPreview_->scanEnded(&tree_);
+#endif
   if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) TreeView1->expandAll();
   showCounts();
-  showDocumented(collector.result().total);
+  showDocumented(documented);
   Edit2->setText(showBytes(settings_.projectName));
   showProjectState();
 }
@@ -208,12 +228,16 @@ void TForm1::Button4Click() {
 #ifdef TARSEL_HAVE_GRAPH
     if (graphPreview_) ctx.extras = graphPreview_->extras();
 #endif
+    WorkProgress progress(this, QStringLiteral("Exporting"));
+    ctx.progress = &progress;
     if (site::exportSite(ctx, folderChooser_) == site::ExportOutcome::Completed) {
       const QString folder =
           QFile::decodeName(QByteArray::fromStdString(*folderChooser_.lastChosen()));
       exportedSite_ = QDir::cleanPath(QDir(folder).filePath(QStringLiteral("index.html")));
       showProjectState();
     }
+  } catch (const scan::Cancelled&) {
+    // Stopped between two pages: each page written is whole.
   } catch (const std::exception& error) {
     reportError(error);
   }

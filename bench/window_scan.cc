@@ -1,0 +1,71 @@
+// tarsel_window_scan: times a scan in the window, from the click to the tree shown, and the
+// longest time the window went without answering meanwhile (a 10 ms timer that should tick on).
+//   QT_QPA_PLATFORM=offscreen tarsel_window_scan MAIN
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <cstdio>
+
+#include "platform/disk.h"
+#include "ui/main_window.h"
+#include "ui/window_dialogs.h"
+
+namespace {
+
+// Answers the .wdl question with yes and takes every message without showing it.
+class SilentDialogs : public tarsel::ui::WindowDialogs {
+ public:
+  std::optional<QString> openMainFile(QWidget*) override { return std::nullopt; }
+  std::optional<QString> openPicture(QWidget*) override { return std::nullopt; }
+  std::optional<QString> chooseFolder(QWidget*, const QString&, bool) override {
+    return std::nullopt;
+  }
+  void inform(QWidget*, const QString&) override {}
+  bool confirm(QWidget*, const QString&) override { return true; }
+  void showError(QWidget*, const QString& text) override {
+    std::fprintf(stderr, "error: %s\n", text.toLocal8Bit().constData());
+  }
+  void openWebPage(const QUrl&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: tarsel_window_scan MAIN\n");
+    return 2;
+  }
+  SilentDialogs dialogs;
+  tarsel::platform::RealDisk disk;
+  tarsel::ui::TForm1 window(dialogs, disk);
+  window.show();
+  window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QString::fromLocal8Bit(argv[1]));
+
+  QElapsedTimer sinceTick;
+  qint64 longestGap = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout,
+                   [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  ticker.start(10);
+  QElapsedTimer clock;
+  QTimer::singleShot(0, [&] {
+    clock.start();
+    sinceTick.start();
+    window.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    auto* view = window.findChild<QTreeView*>(QStringLiteral("TreeView1"));
+    view->repaint();  // the tree shown
+    const qint64 shown = clock.elapsed();
+    QTimer::singleShot(0, [&, shown] {
+      longestGap = std::max(longestGap, sinceTick.elapsed());
+      std::printf("%lld ms scan and tree shown, %lld ms longest without an answer, %zu nodes\n",
+                  static_cast<long long>(shown), static_cast<long long>(longestGap),
+                  window.tree().nodeCount());
+      app.quit();
+    });
+  });
+  return app.exec();
+}
