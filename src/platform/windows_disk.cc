@@ -160,17 +160,23 @@ DWORD replaceFile(const std::wstring& target, std::span<const std::string_view> 
     return 0;
   err = ::GetLastError();
   // A page that another program holds open, sharing it for deletion, cannot be renamed over; it
-  // can be replaced. Without that sharing, this fails too and both files keep their names.
-  if (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION) {
-    if (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+  // can be replaced, the old one moved aside under a name of its own and then deleted. Without
+  // that sharing this fails too, and every file keeps its name.
+  const auto old = lookAt(target);
+  if ((err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION) && old &&
+      !isFolderInfo(*old)) {
+    const std::wstring aside = temp + L".old";
+    if (::ReplaceFileW(target.c_str(), temp.c_str(), aside.c_str(),
                        REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                       nullptr))
+                       nullptr)) {
+      ::DeleteFileW(aside.c_str());
       return 0;
-    if (::GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-      // The old page is gone already: the new one takes its place, or stays beside it.
-      if (::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
-      return err;
     }
+    // Usually both files kept their names; if the old page was moved aside, it goes back.
+    if (!lookAt(target) && lookAt(aside))
+      ::MoveFileExW(aside.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    else
+      ::DeleteFileW(aside.c_str());
   }
   ::DeleteFileW(temp.c_str());
   return err;
@@ -440,7 +446,12 @@ std::string RealDisk::canonicalFolder(std::string_view path) {
   for (;;) {
     const DWORD n =
         ::GetFinalPathNameByHandleW(folder.h, final.data(), static_cast<DWORD>(final.size()), 0);
-    if (n == 0) return {};
+    if (n == 0) {
+      // Wine answers only for paths within MAX_PATH; Windows always does. The whole path
+      // then stands for the folder as written.
+      final = *system;
+      break;
+    }
     if (n < final.size()) {
       final.resize(n);
       break;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "support/temp_folder.h"
 
@@ -30,6 +32,9 @@ TEST(RealDisk, FilesAndFoldersAreToldApart) {
 }
 
 TEST(RealDisk, BackslashesAndCaseAreResolvedLikeTheScriptsExpect) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in case are one name on a Windows file system";
+#endif
   TempFolder t;
   t.write("Sub/Inner/Util.H", "u");
   t.write("sub2/a.h", "lower");
@@ -53,6 +58,9 @@ TEST(RealDisk, BackslashesAndCaseAreResolvedLikeTheScriptsExpect) {
 }
 
 TEST(RealDisk, ReadErrorsNameTheFileAndTheReason) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the reason is the system's own sentence; the Windows one is tested in windows_disk_test";
+#endif
   TempFolder t;
   RealDisk disk;
   try {
@@ -68,6 +76,9 @@ TEST(RealDisk, ReadErrorsNameTheFileAndTheReason) {
 }
 
 TEST(RealDisk, WritingReplacesTheFileAndKeepsTheNameAsGiven) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in case are one name on a Windows file system";
+#endif
   TempFolder t;
   t.write("Out/old.html", "old");
   RealDisk disk;
@@ -120,6 +131,9 @@ TEST(RealDisk, ReadingTheStartOfAFileStopsAtTheLimit) {
 }
 
 TEST(RealDisk, AFailedWriteLeavesTheOldFileWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no POSIX permissions on Windows";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempFolder t;
   t.write("site/index.html", "old page");
@@ -127,9 +141,13 @@ TEST(RealDisk, AFailedWriteLeavesTheOldFileWhole) {
   RealDisk disk;
   EXPECT_THROW(disk.writeFile(t / "site/index.html", "new page"), FileError);
   EXPECT_EQ(readFile(t / "site/index.html"), "old page");
+#endif
 }
 
 TEST(RealDisk, AWriteCutShortLeavesNoCutOffFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no POSIX file size limit on Windows";
+#else
   // A file size limit makes writes fail part way, as a full disk would.
   TempFolder t;
   t.write("site/old.html", "old page");
@@ -150,6 +168,7 @@ TEST(RealDisk, AWriteCutShortLeavesNoCutOffFile) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(t / "site")) ++entries;
   EXPECT_EQ(entries, 1u);
+#endif
 }
 
 TEST(RealDisk, WritingOverAFolderFails) {
@@ -195,6 +214,9 @@ TEST(RealDisk, CopyFolderIntoItselfEnds) {
 }
 
 TEST(RealDisk, CopyFolderSkipsLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
   TempFolder t;
   t.write("img/a.png", "a");
   t.write("secret.txt", "secret");
@@ -206,6 +228,7 @@ TEST(RealDisk, CopyFolderSkipsLinks) {
   EXPECT_TRUE(tarsel::testing::exists(t / "site/img/a.png"));
   EXPECT_FALSE(tarsel::testing::exists(t / "site/img/loop"));
   EXPECT_FALSE(tarsel::testing::exists(t / "site/img/out.txt"));
+#endif
 }
 
 TEST(RealDisk, MakeFoldersCreatesParents) {
@@ -218,6 +241,9 @@ TEST(RealDisk, MakeFoldersCreatesParents) {
 }
 
 TEST(RealDisk, ProgramFolderEndsInASlash) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows folder ends in a backslash, tested in windows_disk_test";
+#endif
   const std::string folder = programFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');
