@@ -247,6 +247,28 @@ void listTree(const std::wstring& root, const std::wstring& relative,
   }
 }
 
+bool isSeparator(wchar_t c) {
+  return c == L'\\' || c == L'/';
+}
+
+// The path without its "." folders, which name the folder they stand in, as the system drops
+// them; in one pass, since Wine's GetFullPathNameW takes time in the square of the path's length
+// for each of them. A device or share path ("\\.\", "\\server") is left to the system.
+std::wstring withoutDotFolders(const std::wstring& path) {
+  if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) return path;
+  std::wstring out;
+  out.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == L'.' && (i == 0 || isSeparator(path[i - 1])) && i + 1 < path.size() &&
+        isSeparator(path[i + 1])) {
+      ++i;  // the separator after it goes too
+      continue;
+    }
+    out += path[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::wstring> fromCodePage(std::string_view text) {
@@ -298,10 +320,11 @@ std::optional<std::wstring> systemPath(std::string_view path) {
   if (startsWith(*wide, kLongPrefix)) return wide;  // the system's own spelling, taken as it is
   // The whole path with "." and ".." settled and slashes turned into backslashes, as the system
   // reads a path without the prefix; the prefix then lifts the limit of MAX_PATH.
-  std::wstring full(wide->size() + MAX_PATH, L'\0');
+  const std::wstring plain = withoutDotFolders(*wide);
+  std::wstring full(plain.size() + MAX_PATH, L'\0');
   for (;;) {
     const DWORD n =
-        ::GetFullPathNameW(wide->c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        ::GetFullPathNameW(plain.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (n == 0) return std::nullopt;
     if (n < full.size()) {
       full.resize(n);
