@@ -112,8 +112,9 @@ for size in "${sizes[@]}"; do
     -n cat "find $p ${find_scripts[*]} -exec cat {} +" \
     -n wc "find $p ${find_scripts[*]} -exec wc -l {} +" \
     -n scan "$tarseldoc scan $p/main.c" \
+    -n coverage "$tarseldoc coverage $p/main.c" \
     -n ctags "ctags -R --languages=C --langmap=C:.c.h -f /dev/null $p"
-  for name in cat wc scan ctags; do t[$size.$name]=$(median "$csv" $name); done
+  for name in cat wc scan coverage ctags; do t[$size.$name]=$(median "$csv" $name); done
 
   rm -rf "$site" && "$tarseldoc" export "$p/main.c" -o "$site" 2>/dev/null
   csv="$results/$size-write.csv"
@@ -124,6 +125,7 @@ for size in "${sizes[@]}"; do
   written[$size]=$(du -sb "$site" | cut -f1)
 
   mem[$size.scan]=$(peak_kb "$tarseldoc" scan "$p/main.c")
+  mem[$size.coverage]=$(peak_kb "$tarseldoc" coverage "$p/main.c")
   rm -rf "$site"
   mem[$size.export]=$(peak_kb "$tarseldoc" export "$p/main.c" -o "$site")
   mem[$size.ctags]=$(peak_kb ctags -R --languages=C --langmap=C:.c.h -f /dev/null "$p")
@@ -175,20 +177,21 @@ check() {  # name value op limit
 
 echo
 echo "Medians in seconds, $runs runs each, $(nproc) cores, $(date -u +%Y-%m-%d)"
-printf '%-5s %9s %9s %9s %9s %9s %9s %9s %9s\n' size cat wc scan ctags export "cp -r" \
-  doxygen "written"
+printf '%-5s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n' size cat wc scan coverage ctags export \
+  "cp -r" doxygen "written"
 for size in "${sizes[@]}"; do
   dox=-
   [ -n "${t[$size.doxygen]:-}" ] && dox=$(printf %.3f "${t[$size.doxygen]}")
-  printf '%-5s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9s %8dM\n' "$size" "${t[$size.cat]}" \
-    "${t[$size.wc]}" "${t[$size.scan]}" "${t[$size.ctags]}" "${t[$size.export]}" \
-    "${t[$size.cp]}" "$dox" "$((written[$size] / 1048576))"
+  printf '%-5s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9s %8dM\n' "$size" "${t[$size.cat]}" \
+    "${t[$size.wc]}" "${t[$size.scan]}" "${t[$size.coverage]}" "${t[$size.ctags]}" \
+    "${t[$size.export]}" "${t[$size.cp]}" "$dox" "$((written[$size] / 1048576))"
 done
 echo
-echo "Peak memory (MB): input, scan, export, ctags"
+echo "Peak memory (MB): input, scan, coverage, export, ctags"
 for size in "${sizes[@]}"; do
-  printf '%-5s %9d %9d %9d %9d\n' "$size" "$((input[$size] / 1048576))" \
-    "$((mem[$size.scan] / 1024))" "$((mem[$size.export] / 1024))" "$((mem[$size.ctags] / 1024))"
+  printf '%-5s %9d %9d %9d %9d %9d\n' "$size" "$((input[$size] / 1048576))" \
+    "$((mem[$size.scan] / 1024))" "$((mem[$size.coverage] / 1024))" \
+    "$((mem[$size.export] / 1024))" "$((mem[$size.ctags] / 1024))"
 done
 echo
 echo "Doxygen on L: $doxygen_l_how"
@@ -196,6 +199,8 @@ echo
 echo "Targets:"
 missed=0
 check "scan L / wc -l L" "$(ratio "${t[L.scan]}" "${t[L.wc]}")" "<=" 2.5
+# Coverage is built during the scan's one pass: it may add a little, never a second reading.
+check "coverage L / scan L" "$(ratio "${t[L.coverage]}" "${t[L.scan]}")" "<=" 1.2
 check "ctags L / scan L" "$(ratio "${t[L.ctags]}" "${t[L.scan]}")" ">=" 10
 check "export L / cp -r of its output" "$(ratio "${t[L.export]}" "${t[L.cp]}")" "<=" 2
 check "doxygen L / export L" "$(ratio "${t[L.doxygen]}" "${t[L.export]}")" ">=" 50

@@ -15,6 +15,7 @@ namespace tarsel::cli {
 inline constexpr int kOk = 0;
 inline constexpr int kFailed = 1;  // a missing main file, a file that cannot be read or written
 inline constexpr int kUsage = 2;   // a bad command line
+inline constexpr int kBelowThreshold = 3;  // coverage: fewer documented than --fail-under asks
 
 // Runs `tarseldoc` with its arguments (the program name left out).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -37,6 +38,12 @@ int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             platform::Disk& disk);
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               platform::Disk& disk);
+int runInit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            platform::Disk& disk);
+int runConfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              platform::Disk& disk);
+int runCoverage(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                platform::Disk& disk);
 
 // The usage text, as `--help` prints it.
 std::string usageText();

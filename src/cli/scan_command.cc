@@ -5,51 +5,21 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/project_options.h"
 #include "scan/scan_project.h"
 
 namespace tarsel::cli {
 
-bool takeScanOption(const std::vector<std::string>& args, std::size_t& i, ScanOptions& options,
-                    std::string& problem) {
-  const std::string& arg = args[i];
-  if (arg == "--no-ignore-header-functions") {
-    options.ignoreHeaderFunctions = false;
-    return true;
-  }
-  if (arg == "--wdl" || arg.rfind("--wdl=", 0) == 0) {
-    std::string value;
-    if (arg == "--wdl") {
-      if (i + 1 >= args.size()) {
-        problem = "--wdl needs yes or no";
-        return true;
-      }
-      value = args[++i];
-    } else {
-      value = arg.substr(6);
-    }
-    if (value == "yes")
-      options.takeWdl = true;
-    else if (value == "no")
-      options.takeWdl = false;
-    else
-      problem = "--wdl takes yes or no, not '" + value + "'";
-    return true;
-  }
-  return false;
-}
-
-int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::ScanState& state,
-                   model::DocumentationSettings& settings, std::ostream& err,
-                   platform::Disk& disk) {
-  settings.mainFile = options.mainFile;
-  settings.ignoreHeaderFunctions = options.ignoreHeaderFunctions;
-  StreamPrompts prompts(err, options.takeWdl);
-  scan::ScanContext ctx{tree, state, settings, prompts, disk};
+int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& state,
+                   model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk,
+                   scan::ScanObserver* observer) {
+  StreamPrompts prompts(err, takeWdl);
+  scan::ScanContext ctx{tree, state, settings, prompts, disk, observer};
   try {
     if (scan::scanProject(ctx) == scan::ScanOutcome::Refused) {
       // The window's message names no file; on the command line say which and why.
-      err << "tarseldoc: the main file \"" << options.mainFile << "\" "
-          << (disk.isFolder(options.mainFile) ? "is a folder" : "does not exist") << '\n';
+      err << "tarseldoc: the main file \"" << settings.mainFile << "\" "
+          << (disk.isFolder(settings.mainFile) ? "is a folder" : "does not exist") << '\n';
       return kFailed;
     }
   } catch (const platform::FileError& e) {
@@ -152,48 +122,17 @@ void writeScan(std::ostream& stream, const model::ProjectTree& tree, const scan:
 
 int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             platform::Disk& disk) {
-  ScanOptions options;
-  bool haveMain = false;
-  bool optionsEnded = false;  // after "--" every argument is the main file
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!optionsEnded) {
-      if (arg == "--") {
-        optionsEnded = true;
-        continue;
-      }
-      if (arg == "--help" || arg == "-h") {
-        out << usageText();
-        return kOk;
-      }
-      std::string problem;
-      if (takeScanOption(args, i, options, problem)) {
-        if (!problem.empty()) {
-          printUsageError(err, problem);
-          return kUsage;
-        }
-        continue;
-      }
-      if (arg.size() > 1 && arg[0] == '-') {
-        printUsageError(err, "unknown option '" + arg + "'");
-        return kUsage;
-      }
-    }
-    if (haveMain) {
-      printUsageError(err, "more than one main file given");
-      return kUsage;
-    }
-    options.mainFile = arg;
-    haveMain = true;
-  }
-  if (!haveMain) {
-    printUsageError(err, "scan needs the main file");
-    return kUsage;
-  }
+  CLI::App app;
+  ProjectOptions project(app, ProjectOptions::kScan);
+  if (auto code = parseCommandLine(app, args, out, err)) return *code;
+  if (auto code = project.settle("scan", err, disk)) return *code;
+  const project::ProjectSettings& values = project.settings().values;
   model::ProjectTree tree;
   scan::ScanState state;
   model::DocumentationSettings settings;
-  if (int code = scanForCommand(options, tree, state, settings, err, disk)) return code;
+  settings.mainFile = values.main;
+  settings.ignoreHeaderFunctions = values.ignoreHeaderFunctions;
+  if (int code = scanForCommand(values.wdl, tree, state, settings, err, disk)) return code;
   writeScan(out, tree, state);
   out << std::flush;
   return kOk;

@@ -8,24 +8,16 @@
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
+#include "scan/scan_observer.h"
 #include "scan/scan_state.h"
 
 namespace tarsel::cli {
 
-struct ScanOptions {
-  std::string mainFile;
-  bool takeWdl = true;
-  bool ignoreHeaderFunctions = true;
-};
-
-// Takes the scan options at args[i] if it is one of them; returns false when args[i] is not a
-// scan option, and sets `problem` when it is one but is malformed.
-bool takeScanOption(const std::vector<std::string>& args, std::size_t& i, ScanOptions& options,
-                    std::string& problem);
-
-// Runs the scan; returns kOk, or the exit code after the messages have been written.
-int scanForCommand(const ScanOptions& options, model::ProjectTree& tree, scan::ScanState& state,
-                   model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk);
+// Runs the scan of `settings.mainFile`, answering the .wdl question with `takeWdl`; returns kOk,
+// or the exit code after the messages have been written. `observer`, when given, follows the scan.
+int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& state,
+                   model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk,
+                   scan::ScanObserver* observer = nullptr);
 
 // The tree and the counts as `tarseldoc scan` prints them.
 std::string formatScan(const model::ProjectTree& tree, const scan::ScanState& state);

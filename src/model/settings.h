@@ -36,6 +36,8 @@ struct DocumentationSettings {
   // Whether the file pages show the section of a kind.
   bool exports(DeclarationKind kind) const;
   void setExports(DeclarationKind kind, bool on);
+
+  bool operator==(const DocumentationSettings&) const = default;
 };
 
 }  // namespace tarsel::model

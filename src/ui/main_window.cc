@@ -1,17 +1,21 @@
 #include "ui/main_window.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "coverage/coverage_collector.h"
+#include "coverage/coverage_report.h"
 #include "export/export_site.h"
 #include "scan/scan_project.h"
 #include "ui/byte_text.h"
@@ -37,12 +41,21 @@ void forgetMeasures(QLayout* layout) {
 }  // namespace
 
 TForm1::TForm1(WindowDialogs& dialogs, platform::Disk& disk, QWidget* parent)
+    : TForm1(dialogs, disk, nullptr, parent) {}
+
+TForm1::TForm1(WindowDialogs& dialogs, platform::Disk& disk, RecentProjectsStore& recent,
+               QWidget* parent)
+    : TForm1(dialogs, disk, &recent, parent) {}
+
+TForm1::TForm1(WindowDialogs& dialogs, platform::Disk& disk, RecentProjectsStore* recent,
+               QWidget* parent)
     : QWidget(parent),
       dialogs_(dialogs),
       disk_(disk),
       prompts_(dialogs, this),
       folderChooser_(dialogs, this),
-      treeModel_(tree_) {
+      treeModel_(tree_),
+      recent_(recent ? *recent : windowRecentStore_) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   // A fixed border with a system menu and a minimise button, but no maximise button.
@@ -59,6 +72,8 @@ TForm1::TForm1(WindowDialogs& dialogs, platform::Disk& disk, QWidget* parent)
   auto* client = new QVBoxLayout(this);
   client->setContentsMargins(0, 0, 0, 0);
   client->addWidget(PageControl1);
+  buildMenuBar();
+  client->setMenuBar(MainMenu);
 
   FormCreate();
   fixSize();
@@ -77,7 +92,11 @@ void TForm1::fixSize() {
   // tab control itself, so that the window fits every tab at once.
   for (int i = 0; i < PageControl1->count(); ++i)
     if (QWidget* tab = PageControl1->widget(i); !tab->isVisible()) forgetMeasures(tab->layout());
-  setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(PageControl1->minimumSizeHint()));
+  QSize size = QSize(kClientWidth, kClientHeight).expandedTo(PageControl1->minimumSizeHint());
+  // The menu bar stands above the client area: the window grows by its height.
+  if (MainMenu && !MainMenu->isNativeMenuBar())
+    size.rheight() += MainMenu->heightForWidth(size.width());
+  setFixedSize(size);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -94,17 +113,20 @@ void TForm1::bind(QLineEdit* edit, std::string& field) {
   edit->setCursorPosition(0);  // a text longer than the box shows its beginning
   connect(edit, &QLineEdit::textChanged, this,
           [&field](const QString& text) { field = bytesFor(text, field); });
+  connect(edit, &QLineEdit::textChanged, this, &TForm1::showProjectState);
 }
 
 void TForm1::bind(QPlainTextEdit* memo, std::vector<std::string>& field) {
   memo->setPlainText(memoTextOf(field));
   connect(memo, &QPlainTextEdit::textChanged, this,
           [memo, &field] { field = linesOf(memo->toPlainText()); });
+  connect(memo, &QPlainTextEdit::textChanged, this, &TForm1::showProjectState);
 }
 
 void TForm1::bind(QCheckBox* box, bool& field) {
   box->setChecked(field);
   connect(box, &QCheckBox::toggled, this, [&field](bool on) { field = on; });
+  connect(box, &QCheckBox::toggled, this, &TForm1::showProjectState);
 }
 
 void TForm1::showCounts() {
@@ -116,6 +138,11 @@ void TForm1::showCounts() {
       {Label21, s.lines},
   };
   for (const auto& [label, count] : counts) label->setText(QString::number(count));
+}
+
+void TForm1::showDocumented(const coverage::Tally& total) {
+  LabelDocumented->setText(QString::fromStdString(coverage::totalLine(total)));
+  LabelDocumented->show();
 }
 
 void TForm1::reportError(const std::exception& error) {
@@ -133,7 +160,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  scan::ScanContext ctx{tree_, state_, settings_, prompts_, disk_};
+  coverage::CoverageCollector collector(tree_, disk_);
+  scan::ScanContext ctx{tree_, state_, settings_, prompts_, disk_, &collector};
   scan::ScanOutcome outcome;
   try {
     outcome = scan::scanProject(ctx);
@@ -147,7 +175,9 @@ void TForm1::Button2Click() {
   treeModel_.refresh();
   if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) TreeView1->expandAll();
   showCounts();
+  showDocumented(collector.result().total);
   Edit2->setText(showBytes(settings_.projectName));
+  showProjectState();
 }
 
 void TForm1::Button3Click() {
@@ -159,7 +189,12 @@ void TForm1::Button4Click() {
   try {
     site::ExportContext ctx{tree_,    settings_, state_.searchFolders,
                             prompts_, disk_,     site::findTemplateFolder("", disk_)};
-    site::exportSite(ctx, folderChooser_);
+    if (site::exportSite(ctx, folderChooser_) == site::ExportOutcome::Completed) {
+      const QString folder =
+          QFile::decodeName(QByteArray::fromStdString(*folderChooser_.lastChosen()));
+      exportedSite_ = QDir::cleanPath(QDir(folder).filePath(QStringLiteral("index.html")));
+      showProjectState();
+    }
   } catch (const std::exception& error) {
     reportError(error);
   }

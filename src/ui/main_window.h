@@ -5,19 +5,26 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
+#include "coverage/coverage_result.h"
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
 #include "scan/scan_state.h"
 #include "ui/project_tree_model.h"
+#include "ui/recent_projects.h"
 #include "ui/window_dialogs.h"
+#include "ui/window_project.h"
 #include "ui/window_prompts.h"
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -34,12 +41,25 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
+  // The list of recent projects lives as long as the window.
   TForm1(WindowDialogs& dialogs, platform::Disk& disk, QWidget* parent = nullptr);
+  // The list of recent projects is kept in `recent`.
+  TForm1(WindowDialogs& dialogs, platform::Disk& disk, RecentProjectsStore& recent,
+         QWidget* parent = nullptr);
 
   // What the window owns for the life of the process; scanning and export work on these.
   const model::ProjectTree& tree() const { return tree_; }
   const model::DocumentationSettings& settings() const { return settings_; }
   const scan::ScanState& scanState() const { return state_; }
+
+  // The menu bar above the tabs and its Project menu, where further commands may go.
+  QMenuBar* menuBar() const { return MainMenu; }
+  QMenu* projectMenu() const { return ProjectMenu; }
+  // Opens a project file in place of what the window holds, without asking; a file that cannot
+  // be read or taken is reported and changes nothing. True when it was opened.
+  bool openProject(const QString& path);
+  // Whether the settings differ from the project file, or from the defaults when there is none.
+  bool hasUnsavedChanges() const;
 
  public slots:
   void Button1Click();
@@ -51,19 +71,40 @@ class TForm1 : public QWidget {
   void Label31Click();
   void Label31MouseEnter();
   void Label31MouseLeave();
+  // Project menu.
+  void newProject();
+  void openProjectClick();
+  bool saveProject();
+  bool saveProjectAs();
+  void openRecentProject(const QString& path);
+  void openExportedSite();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  TForm1(WindowDialogs& dialogs, platform::Disk& disk, RecentProjectsStore* recent,
+         QWidget* parent);
   void FormCreate();
+  void buildMenuBar();
+  void showRecentProjects();
+  // Puts a project into the controls, with an empty tree and no counts.
+  void showProject(WindowProject project);
+  bool saveProjectTo(const QString& path);
+  // Asks whether to save the unsaved changes first; false when the user cancelled or the save
+  // failed.
+  bool maybeSaveChanges();
+  // The title and the Project menu after a change of the settings or the project.
+  void showProjectState();
   QWidget* buildProjectTab();
   QWidget* buildOverviewTab();
   QWidget* buildUmlTab();
   QWidget* buildExportTab();
   void fixSize();
   void showCounts();
+  void showDocumented(const coverage::Tally& total);
   void reportError(const std::exception& error);
   // Keeps a settings field equal to its control from now on.
   void bind(QLineEdit* edit, std::string& field);
@@ -78,6 +119,18 @@ class TForm1 : public QWidget {
   WindowPrompts prompts_;
   WindowFolderChooser folderChooser_;
   ProjectTreeModel treeModel_;
+  MemoryRecentProjectsStore windowRecentStore_;
+  RecentProjects recent_;
+  WindowProject project_;
+  bool projectInUse_ = false;            // a project was opened, saved or begun with New
+  bool showingProject_ = false;          // the controls are being filled from a project
+  std::optional<QString> exportedSite_;  // the index page of the last export that completed
+
+  QMenuBar* MainMenu = nullptr;
+  QMenu* ProjectMenu = nullptr;
+  QMenu* RecentMenu = nullptr;
+  QAction* SaveAction = nullptr;
+  QAction* OpenSiteAction = nullptr;
 
   QTabWidget* PageControl1 = nullptr;
   // "Project"
@@ -97,6 +150,7 @@ class TForm1 : public QWidget {
   QLabel* Label16 = nullptr;
   QLabel* Label17 = nullptr;
   QLabel* Label21 = nullptr;
+  QLabel* LabelDocumented = nullptr;  // "Documented: N of M (P %)", shown after a scan
   QLineEdit* Edit3 = nullptr;
   QLineEdit* Edit2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;

@@ -47,6 +47,15 @@ QWidget* TForm1::buildOverviewTab() {
     counts->addWidget(row.label, gridRow, 1);
     ++gridRow;
   }
+  // Under the counts, after a scan: how many declarations carry the comment their page shows.
+  // It takes the width the counts leave and wraps, so that the columns keep their widths.
+  LabelDocumented = named<QLabel>("LabelDocumented");
+  LabelDocumented->setWordWrap(true);
+  LabelDocumented->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  LabelDocumented->setContentsMargins(0, fontMetrics().height() / 2, 0, 0);
+  LabelDocumented->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  LabelDocumented->hide();
+  counts->addWidget(LabelDocumented, gridRow++, 0, 1, 2);
   counts->setRowStretch(gridRow, 1);
   counts->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
 

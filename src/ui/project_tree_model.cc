@@ -1,5 +1,8 @@
 #include "ui/project_tree_model.h"
 
+#include <QColor>
+
+#include "coverage/documented.h"
 #include "ui/byte_text.h"
 
 namespace tarsel::ui {
@@ -110,12 +113,27 @@ int ProjectTreeModel::columnCount(const QModelIndex&) const {
 }
 
 QVariant ProjectTreeModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (!index.isValid()) return {};
+  if (role == Qt::ForegroundRole) return undocumentedColour(index);
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   // While a scan rebuilds the tree, a modal question may let the view repaint before refresh():
   // a node that is gone then shows nothing rather than failing.
   const ProjectNode node = nodeOf(index);
   if (node.id() >= tree_.nodeCount()) return {};
   return showBytes(tree_.text(node));
+}
+
+QVariant ProjectTreeModel::undocumentedColour(const QModelIndex& index) const {
+  const ProjectNode node = nodeOf(index);
+  if (node.id() >= tree_.nodeCount() || node.id() >= parent_.size()) return {};
+  if (tree_.level(node) != kDeclarationLevel) return {};
+  // A file's category nodes come in DeclarationKind order, so the category's row is the kind.
+  const int kindRow = row_[parent_[node.id()]];
+  if (kindRow < 0 || kindRow >= static_cast<int>(model::kDeclarationKindCount)) return {};
+  const auto kind = model::kAllDeclarationKinds[static_cast<std::size_t>(kindRow)];
+  // The text as it stands, edits included: what the page would show.
+  if (coverage::isDocumented(tree_, kind, node)) return {};
+  return QColor(kUndocumentedColour);
 }
 
 bool ProjectTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -126,7 +144,10 @@ bool ProjectTreeModel::setData(const QModelIndex& index, const QVariant& value, 
       scannedTexts_.try_emplace(node.id(), std::string(tree_.text(node))).first->second;
   const std::string bytes = bytesFor(value.toString(), scanned);
   if (bytes != tree_.text(node)) tree_.setText(node, bytes);
+  // An edited comment can make its declaration documented, or no longer.
+  const QModelIndex declaration = tree_.level(node) > kDeclarationLevel ? index.parent() : index;
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  if (declaration != index) emit dataChanged(declaration, declaration, {Qt::ForegroundRole});
   return true;
 }
 

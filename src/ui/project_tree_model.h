@@ -1,9 +1,11 @@
 // The project tree as the tree view sees it. The model reads the ProjectTree itself rather than a
 // copy: it keeps only the shape (each node's children and its row), taken again by refresh()
-// after every scan, and reads the texts live. Editing a label replaces the node's text.
+// after every scan, and reads the texts live. Editing a label replaces the node's text. A
+// declaration whose page would show no comment for it is drawn in kUndocumentedColour.
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -17,6 +19,9 @@ class ProjectTreeModel : public QAbstractItemModel {
   Q_OBJECT
 
  public:
+  static constexpr int kDeclarationLevel = 4;
+  static constexpr QRgb kUndocumentedColour = 0xffc0392b;
+
   explicit ProjectTreeModel(model::ProjectTree& tree, QObject* parent = nullptr);
 
   // Takes the tree's shape again; call after the tree was rebuilt.
@@ -36,6 +41,7 @@ class ProjectTreeModel : public QAbstractItemModel {
  private:
   static constexpr std::uint32_t kNoParent = UINT32_MAX;
 
+  QVariant undocumentedColour(const QModelIndex& index) const;
   // The index of a node; it carries the node's id scrambled (see the source for why).
   QModelIndex indexFor(int row, std::uint32_t id) const;
 

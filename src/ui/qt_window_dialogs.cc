@@ -14,10 +14,13 @@ std::unique_ptr<QMessageBox> makeBox(QWidget* parent, QMessageBox::Icon icon, co
   return box;
 }
 
+std::optional<QString> runFileDialog(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
 std::optional<QString> runOpenFileDialog(QWidget* parent, const QStringList& filters) {
-  const auto dialog = makeOpenFileDialog(parent, filters);
-  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
-  return dialog->selectedFiles().constFirst();
+  return runFileDialog(*makeOpenFileDialog(parent, filters));
 }
 
 }  // namespace
@@ -41,6 +44,32 @@ std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& text
 
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) {
   return makeBox(parent, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+std::unique_ptr<QFileDialog> makeOpenProjectDialog(QWidget* parent) {
+  auto dialog = std::make_unique<QFileDialog>(parent);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilters(kProjectFileFilters);
+  return dialog;
+}
+
+std::unique_ptr<QFileDialog> makeSaveProjectDialog(QWidget* parent, const QString& suggested) {
+  auto dialog = std::make_unique<QFileDialog>(parent);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters(kProjectFileFilters);
+  dialog->setDefaultSuffix(QStringLiteral("toml"));
+  if (!suggested.isEmpty()) dialog->selectFile(suggested);
+  return dialog;
+}
+
+std::unique_ptr<QMessageBox> makeSaveChangesBox(QWidget* parent, const QString& text) {
+  auto box = makeBox(parent, QMessageBox::Warning, text,
+                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  box->setDefaultButton(QMessageBox::Save);
+  box->setEscapeButton(QMessageBox::Cancel);
+  return box;
 }
 
 std::optional<QString> QtWindowDialogs::openMainFile(QWidget* parent) {
@@ -74,6 +103,25 @@ void QtWindowDialogs::showError(QWidget* parent, const QString& text) {
 
 void QtWindowDialogs::openWebPage(const QUrl& url) {
   QDesktopServices::openUrl(url);
+}
+
+std::optional<QString> QtWindowDialogs::openProjectFile(QWidget* parent) {
+  return runFileDialog(*makeOpenProjectDialog(parent));
+}
+
+std::optional<QString> QtWindowDialogs::saveProjectFile(QWidget* parent, const QString& suggested) {
+  return runFileDialog(*makeSaveProjectDialog(parent, suggested));
+}
+
+SaveChoice QtWindowDialogs::askSaveChanges(QWidget* parent, const QString& text) {
+  switch (makeSaveChangesBox(parent, text)->exec()) {
+    case QMessageBox::Save:
+      return SaveChoice::Save;
+    case QMessageBox::Discard:
+      return SaveChoice::Discard;
+    default:  // Cancel, Escape, or the box closed
+      return SaveChoice::Cancel;
+  }
 }
 
 }  // namespace tarsel::ui

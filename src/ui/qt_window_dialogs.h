@@ -19,6 +19,9 @@ class QtWindowDialogs : public WindowDialogs {
   bool confirm(QWidget* parent, const QString& text) override;
   void showError(QWidget* parent, const QString& text) override;
   void openWebPage(const QUrl& url) override;
+  std::optional<QString> openProjectFile(QWidget* parent) override;
+  std::optional<QString> saveProjectFile(QWidget* parent, const QString& suggested) override;
+  SaveChoice askSaveChanges(QWidget* parent, const QString& text) override;
 };
 
 // The dialogs as they are set up before they are shown, apart so that their set-up can be checked
@@ -27,5 +30,8 @@ std::unique_ptr<QFileDialog> makeOpenFileDialog(QWidget* parent, const QStringLi
 std::unique_ptr<QMessageBox> makeInformBox(QWidget* parent, const QString& text);
 std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& text);
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text);
+std::unique_ptr<QFileDialog> makeOpenProjectDialog(QWidget* parent);
+std::unique_ptr<QFileDialog> makeSaveProjectDialog(QWidget* parent, const QString& suggested);
+std::unique_ptr<QMessageBox> makeSaveChangesBox(QWidget* parent, const QString& text);
 
 }  // namespace tarsel::ui

@@ -19,6 +19,12 @@ inline constexpr char kApplicationTitle[] = "Tarsel Documentation";
 inline const QStringList kMainFileFilters = {QStringLiteral("*.c")};
 inline const QStringList kPictureFilters = {QStringLiteral("*.jpg"), QStringLiteral("*.gif"),
                                             QStringLiteral("*.png"), QStringLiteral("*.bmp")};
+// The filter entries of the project file dialogs.
+inline const QStringList kProjectFileFilters = {QStringLiteral("Project files (*.toml)"),
+                                                QStringLiteral("All files (*)")};
+
+// The answers to "save the changes first?".
+enum class SaveChoice { Save, Discard, Cancel };
 
 class WindowDialogs {
  public:
@@ -40,6 +46,14 @@ class WindowDialogs {
   virtual void showError(QWidget* parent, const QString& text) = 0;
   // Opens a web page in the default browser; whether it worked is not checked.
   virtual void openWebPage(const QUrl& url) = 0;
+
+  // A file-open dialog for a project file; the chosen path of an existing file, or nothing.
+  virtual std::optional<QString> openProjectFile(QWidget* parent) = 0;
+  // A file-save dialog for a project file, starting at `suggested`; the chosen path, or nothing.
+  // Replacing an existing file has been confirmed when a path comes back.
+  virtual std::optional<QString> saveProjectFile(QWidget* parent, const QString& suggested) = 0;
+  // Asks whether to save the unsaved changes before they would be lost.
+  virtual SaveChoice askSaveChanges(QWidget* parent, const QString& text) = 0;
 };
 
 }  // namespace tarsel::ui

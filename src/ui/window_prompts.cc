@@ -18,10 +18,12 @@ std::optional<std::string> WindowFolderChooser::chooseFolder(std::string_view ca
                                                              bool allowNewFolders) {
   const std::optional<QString> folder =
       dialogs_.chooseFolder(window_, showBytes(caption), allowNewFolders);
+  lastChosen_.reset();
   if (!folder) return {};
   // The name as the file system spells it.
   const QByteArray bytes = QFile::encodeName(*folder);
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  lastChosen_ = std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return lastChosen_;
 }
 
 }  // namespace tarsel::ui

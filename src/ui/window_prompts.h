@@ -24,10 +24,13 @@ class WindowFolderChooser : public site::FolderChooser {
   WindowFolderChooser(WindowDialogs& dialogs, QWidget* window)
       : dialogs_(dialogs), window_(window) {}
   std::optional<std::string> chooseFolder(std::string_view caption, bool allowNewFolders) override;
+  // The folder chosen last, as chooseFolder returned it.
+  const std::optional<std::string>& lastChosen() const { return lastChosen_; }
 
  private:
   WindowDialogs& dialogs_;
   QWidget* window_;
+  std::optional<std::string> lastChosen_;
 };
 
 }  // namespace tarsel::ui

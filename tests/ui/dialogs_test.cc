@@ -123,6 +123,44 @@ class DialogsTest : public QObject {
     QVERIFY(dialogs.folderRequests[0].allowNewFolders &&
             !dialogs.folderRequests[1].allowNewFolders);
   }
+
+  void projectFileDialogs() {
+    const auto open = tarsel::ui::makeOpenProjectDialog(nullptr);
+    QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);  // only a file that is there opens
+    QCOMPARE(open->nameFilters(), tarsel::ui::kProjectFileFilters);
+    const auto save =
+        tarsel::ui::makeSaveProjectDialog(nullptr, QStringLiteral("/tmp/game/tarseldoc.toml"));
+    QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(save->defaultSuffix(), QStringLiteral("toml"));
+    QCOMPARE(save->nameFilters(), tarsel::ui::kProjectFileFilters);
+    QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+  }
+
+  void saveChangesAnswers_data() {
+    QTest::addColumn<int>("button");  // 0: the box closed with Escape
+    QTest::addColumn<int>("choice");
+    QTest::newRow("Save") << int(QMessageBox::Save) << int(tarsel::ui::SaveChoice::Save);
+    QTest::newRow("Discard") << int(QMessageBox::Discard) << int(tarsel::ui::SaveChoice::Discard);
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << int(tarsel::ui::SaveChoice::Cancel);
+    QTest::newRow("Escape") << 0 << int(tarsel::ui::SaveChoice::Cancel);
+  }
+  void saveChangesAnswers() {
+    QFETCH(int, button);
+    QFETCH(int, choice);
+    const auto box = tarsel::ui::makeSaveChangesBox(nullptr, QStringLiteral("Save <b>it</b>?"));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Tarsel Documentation"));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->standardButtons(),
+             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QtWindowDialogs dialogs;
+    if (button)
+      pressWhenShown(QMessageBox::StandardButton(button));
+    else
+      QTimer::singleShot(
+          0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    QCOMPARE(int(dialogs.askSaveChanges(nullptr, QStringLiteral("Save?"))), choice);
+  }
 };
 
 QTEST_MAIN(DialogsTest)

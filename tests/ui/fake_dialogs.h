@@ -25,6 +25,9 @@ class FakeDialogs : public ui::WindowDialogs {
   std::optional<QString> folder;
   bool answer = true;                 // to every Yes/No question
   std::function<void()> whileAsking;  // runs while a question is open, as the user waits
+  std::optional<QString> projectToOpen;
+  std::optional<QString> projectToSave;
+  ui::SaveChoice saveChoice = ui::SaveChoice::Cancel;  // to "save the changes first?"
 
   // What the window did.
   int mainFileDialogs = 0;
@@ -34,6 +37,9 @@ class FakeDialogs : public ui::WindowDialogs {
   QStringList questions;
   QStringList errors;
   QList<QUrl> webPages;
+  int projectOpenDialogs = 0;
+  QStringList saveSuggestions;  // one for each save dialog shown
+  QStringList saveQuestions;
 
   std::optional<QString> openMainFile(QWidget*) override {
     ++mainFileDialogs;
@@ -56,6 +62,18 @@ class FakeDialogs : public ui::WindowDialogs {
   }
   void showError(QWidget*, const QString& text) override { errors.append(text); }
   void openWebPage(const QUrl& url) override { webPages.append(url); }
+  std::optional<QString> openProjectFile(QWidget*) override {
+    ++projectOpenDialogs;
+    return projectToOpen;
+  }
+  std::optional<QString> saveProjectFile(QWidget*, const QString& suggested) override {
+    saveSuggestions.append(suggested);
+    return projectToSave;
+  }
+  ui::SaveChoice askSaveChanges(QWidget*, const QString& text) override {
+    saveQuestions.append(text);
+    return saveChoice;
+  }
 };
 
 }  // namespace tarsel::testing

@@ -47,7 +47,8 @@ class ProjectFolder {
 struct WindowFixture {
   FakeDialogs dialogs;
   FailingDisk disk;
-  ui::TForm1 window{dialogs, disk};
+  ui::MemoryRecentProjectsStore recent;  // the recent projects, never the user's own
+  ui::TForm1 window{dialogs, disk, recent};
 
   template <class Control>
   Control* control(const char* name) {

@@ -1,0 +1,44 @@
+// The project file as the window holds it: the settings it put into the controls, and the file's
+// own values for what the window does not show (the export folder, the templates, the .wdl
+// choice, texts kept in files of their own). Saving writes back what the user changed and leaves
+// everything else as the file had it, so that a file saved without edits keeps its bytes.
+#pragma once
+
+#include <string>
+
+#include "model/settings.h"
+#include "platform/disk.h"
+#include "project/project_file.h"
+
+namespace tarsel::ui {
+
+class WindowProject {
+ public:
+  // A project that has no file yet: the window's defaults.
+  WindowProject();
+  // Reads the file at an absolute path. Throws project::ProjectFileError for a file it cannot
+  // take and platform::FileError for a file (or a text file it names) that cannot be read.
+  static WindowProject load(platform::Disk& disk, const std::string& path);
+
+  // The file's path; empty for a project that has no file yet.
+  const std::string& path() const { return file_.path; }
+  // What the window shows for the project: every path usable from the working folder.
+  const model::DocumentationSettings& shown() const { return shown_; }
+
+  // Writes the window's settings to `path` (the file's own path, or another for "Save As"),
+  // through the disk, written beside the file and renamed over it. Throws platform::FileError;
+  // the file on disk and this project stay as they were then. On success the project is the
+  // saved file, showing `settings`.
+  void save(platform::Disk& disk, const std::string& path,
+            const model::DocumentationSettings& settings);
+
+  // The file's settings for the window's, as `save` would write them.
+  project::ProjectSettings settingsFor(const model::DocumentationSettings& settings,
+                                       const std::string& path) const;
+
+ private:
+  project::ProjectFile file_;
+  model::DocumentationSettings shown_;
+};
+
+}  // namespace tarsel::ui

@@ -1,0 +1,176 @@
+#include "coverage/coverage_report.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "coverage/coverage_fixture.h"
+#include "coverage/coverage_json.h"
+
+namespace tarsel::coverage {
+namespace {
+
+// A header met under two paths, a header that is not there, a function in a header (not taken
+// by default) and the .wdl file.
+void writeProject(CoverageFixture& f) {
+  f.write("game.c",
+          "// The game\n#include \"util.h\"\n#include \"sub\\more.h\"\n#include \"missing.h\"\n"
+          "function main() { // starts the game\naction walk() {\nvar lives = 3;\n");
+  f.write("util.h", "var speed = 5; // units\nSTRING* name = \"Hero\";\nfunction helper() {\n");
+  f.write("sub/more.h", "#include \"..\\util.h\"\nTEXT* hello = { // greeting\nVIEW* cam = {\n");
+  f.write("game.wdl", "path \"gfx\";\nBMAP* sky = \"sky.pcx\";\n");
+}
+
+TEST(CoverageReport, SmallProject) {
+  CoverageFixture f;
+  writeProject(f);
+  const CoverageResult r = f.run("game.c");
+  // util.h is also read as sub\..\util.h (its node is in the tree twice) but counts once, under
+  // the path met first; missing.h counts nothing; headers come before code, as in the tree.
+  const std::string t = f.folder.path();
+  const std::string w(t.size() + 6, ' ');  // as wide as the longest path
+  EXPECT_EQ(formatText(r),
+            t + "util.h:2: strings name\n" +         //
+                t + "sub/more.h:3: views cam\n" +    //
+                t + "game.c:6: actions walk\n" +     //
+                t + "game.c:7: variables lives\n" +  //
+                t +
+                "game.wdl:2: bitmaps sky\n"  //
+                "\n"                         //
+                "File" +
+                w + "  Documented     Total   Percent\n" + t + "util.h    " +
+                "           1         2   50.00 %\n" + t + "sub/more.h" +
+                "           1         2   50.00 %\n" + t + "missing.h " + "  not found\n" + t +
+                "game.c    " + "           1         3   33.33 %\n" + t + "game.wdl  " +
+                "           0         1    0.00 %\n"
+                "\n"
+                "Kind       Documented     Total   Percent\n"
+                "functions           1         1  100.00 %\n"
+                "actions             0         1    0.00 %\n"
+                "panels              0         0  100.00 %\n"
+                "variables           1         2   50.00 %\n"
+                "texts               1         1  100.00 %\n"
+                "views               0         1    0.00 %\n"
+                "bitmaps             0         1    0.00 %\n"
+                "strings             0         1    0.00 %\n"
+                "\n"
+                "Documented: 3 of 8 (37.50 %)\n");
+}
+
+TEST(CoverageReport, OptionsChangeWhatCounts) {
+  struct Case {
+    const char* what;
+    bool ignoreHeaderFunctions;
+    bool takeWdl;
+    KindSet kinds;
+    Tally total;
+  };
+  KindSet functionsAndBitmaps{};
+  functionsAndBitmaps[model::indexOf(model::DeclarationKind::Functions)] = true;
+  functionsAndBitmaps[model::indexOf(model::DeclarationKind::Bitmaps)] = true;
+  const Case cases[] = {
+      {"defaults", true, true, kEveryKind, {3, 8}},
+      {"functions in headers count", false, true, kEveryKind, {3, 9}},
+      {"without the .wdl file", true, false, kEveryKind, {3, 7}},
+      {"two kinds", false, true, functionsAndBitmaps, {1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CoverageFixture f;
+    writeProject(f);
+    f.settings.ignoreHeaderFunctions = c.ignoreHeaderFunctions;
+    f.prompts.answer = c.takeWdl;
+    const CoverageResult r = f.run("game.c", c.kinds);
+    EXPECT_EQ(r.total, c.total);
+    for (const FileCoverage& file : r.files)
+      for (const Undocumented& u : file.undocumented) EXPECT_TRUE(c.kinds[model::indexOf(u.kind)]);
+  }
+}
+
+// Every figure of the JSON report is the one the text report prints.
+TEST(CoverageReport, JsonAgreesWithTheText) {
+  CoverageFixture f;
+  writeProject(f);
+  f.write("game.c", "#include \"util.h\"\n#include \"gone.h\"\n" +
+                        std::string(200, '\n') +  // lines past the 200th
+                        "var a = 1; // one\nvar b = 2;\nvar c = 3;\n");
+  const CoverageResult r = f.run("game.c");
+  const std::string text = formatText(r);
+  const nlohmann::json json = nlohmann::json::parse(formatJson(r));
+
+  EXPECT_EQ(json["schema"], 1);
+  std::ostringstream expected;
+  for (const auto& file : json["files"])
+    for (const auto& u : file["undocumented"])
+      expected << file["path"].get<std::string>() << ':' << u["line"].get<int>() << ": "
+               << u["kind"].get<std::string>() << ' ' << u["name"].get<std::string>() << '\n';
+  EXPECT_EQ(text.substr(0, expected.str().size()), expected.str());
+  EXPECT_NE(expected.str().find("game.c:205: variables c\n"), std::string::npos);
+
+  for (const auto& file : json["files"]) {
+    const std::string path = file["path"];
+    const std::size_t row = text.find('\n' + path + ' ');
+    ASSERT_NE(row, std::string::npos) << path;
+    std::istringstream cells(text.substr(row + path.size() + 1));
+    if (!file["found"].get<bool>()) {
+      std::string notFound, found;
+      cells >> notFound >> found;
+      EXPECT_EQ(notFound + " " + found, "not found");
+      EXPECT_EQ(file["total"], 0);
+      continue;
+    }
+    long documented = -1, total = -1;
+    cells >> documented >> total;
+    EXPECT_EQ(file["documented"], documented) << path;
+    EXPECT_EQ(file["total"], total) << path;
+  }
+  for (const auto& [kind, tally] : json["kinds"].items()) {
+    std::istringstream cells(text.substr(text.find('\n' + kind + ' ') + kind.size() + 1));
+    long documented = -1, total = -1;
+    cells >> documented >> total;
+    EXPECT_EQ(tally["documented"], documented) << kind;
+    EXPECT_EQ(tally["total"], total) << kind;
+  }
+  std::ostringstream last;
+  last << "Documented: " << json["documented"].get<long>() << " of " << json["total"].get<long>()
+       << " (" << json["percent"].get<double>() << " %)\n";
+  EXPECT_EQ(last.str(), "Documented: 2 of 6 (33.33 %)\n");
+  EXPECT_EQ(text.substr(text.size() - last.str().size()), last.str());
+}
+
+TEST(CoverageReport, FiguresAreCutOffNeverRoundedUp) {
+  struct Case {
+    Tally tally;
+    const char* percent;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{200, 274}, "72.99", "Documented: 200 of 274 (72.99 %)"},
+      {{2, 3}, "66.66", "Documented: 2 of 3 (66.66 %)"},
+      {{0, 0}, "100.00", "Documented: 0 of 0 (100.00 %)"},
+      {{0, 7}, "0.00", "Documented: 0 of 7 (0.00 %)"},
+      {{9999, 10000}, "99.99", "Documented: 9,999 of 10,000 (99.99 %)"},
+      {{812, 1024}, "79.29", "Documented: 812 of 1,024 (79.29 %)"},
+      {{1234567, 1234567}, "100.00", "Documented: 1,234,567 of 1,234,567 (100.00 %)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(percentText(c.tally), c.percent);
+    EXPECT_EQ(totalLine(c.tally), c.line);
+  }
+}
+
+TEST(CoverageReport, JsonKeepsNamesThatAreNotUtf8Readable) {
+  CoverageResult r;
+  FileCoverage file;
+  file.path = "caf\xE9.h";
+  file.undocumented.push_back({1, model::DeclarationKind::Texts, "gr\xFC\xDF"});
+  file.kinds[model::indexOf(model::DeclarationKind::Texts)] = {0, 1};
+  r.files.push_back(file);
+  const nlohmann::json json = nlohmann::json::parse(formatJson(r));
+  EXPECT_EQ(json["files"][0]["path"], "caf\xEF\xBF\xBD.h");
+  EXPECT_EQ(json["files"][0]["undocumented"][0]["name"], "gr\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace tarsel::coverage
