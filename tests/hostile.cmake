@@ -1,3 +1,8 @@
+# Its rows run in child processes under POSIX resource limits; the Windows build has none of them.
+if(WIN32)
+  return()
+endif()
+
 # The table of hostile inputs (tests/hostile/README.md): every row is a test of its own, run in a
 # process of its own, with a time bound generous enough for a slow machine, so that a hang fails
 # its row instead of stalling the suite.

@@ -220,11 +220,6 @@ bool statPath(RealDisk& disk, std::string_view path, struct stat& st,
 
 }  // namespace
 
-FileError::FileError(std::string_view action, std::string path, std::string reason)
-    : std::runtime_error(std::string(action) + " \"" + path + "\": " + reason),
-      path_(std::move(path)),
-      reason_(std::move(reason)) {}
-
 const RealDisk::Listing& RealDisk::listing(const std::string& folder) {
   auto it = listings_.find(folder);
   if (it != listings_.end()) return it->second;

@@ -96,6 +96,11 @@ class Disk {
   LineList readLines(std::string_view path) { return LineList::fromBytes(readFile(path)); }
 };
 
+#ifdef _WIN32
+}  // namespace tarsel::platform
+#include "platform/windows_disk.h"
+namespace tarsel::platform {
+#else
 // The POSIX disk. Paths come in as the scripts write them: backslashes become slashes, and a name
 // that does not exist as written is looked up without regard to ASCII case, one component at a
 // time (an exact match wins, otherwise the first match in byte order), because the scripts were
@@ -147,7 +152,9 @@ class RealDisk : public Disk {
   } writeFolder_;
 };
 
-// The folder of the running executable, with a trailing slash.
+#endif
+
+// The folder of the running executable, with a trailing slash (a backslash on Windows).
 std::string programFolder();
 
 }  // namespace tarsel::platform

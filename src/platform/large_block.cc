@@ -1,6 +1,10 @@
 #include "platform/large_block.h"
 
+#ifdef _WIN32
+#include <malloc.h>
+#else
 #include <sys/mman.h>
+#endif
 
 #include <cstdint>
 #include <new>
@@ -10,6 +14,16 @@ namespace tarsel::platform {
 
 namespace {
 
+#ifdef _WIN32
+// Windows gives no hint for huge pages to ordinary programs: aligned memory from the heap.
+char* mapAligned(std::size_t size) {
+  return static_cast<char*>(::_aligned_malloc(size, kLargeBlockSize));
+}
+
+void unmap(char* block, std::size_t) {
+  ::_aligned_free(block);
+}
+#else
 // A mapping of `size` bytes (a multiple of kLargeBlockSize) aligned to kLargeBlockSize, or null.
 char* mapAligned(std::size_t size) {
   void* raw = ::mmap(nullptr, size + kLargeBlockSize, PROT_READ | PROT_WRITE,
@@ -26,6 +40,11 @@ char* mapAligned(std::size_t size) {
 #endif
   return block;
 }
+
+void unmap(char* block, std::size_t size) {
+  ::munmap(block, size);
+}
+#endif
 
 }  // namespace
 
@@ -51,7 +70,7 @@ LargeBlock::LargeBlock(std::size_t size) {
 LargeBlock::~LargeBlock() {
   if (!data_) return;
   if (mapped_)
-    ::munmap(data_, size_);
+    unmap(data_, size_);
   else
     ::operator delete(data_);
 }

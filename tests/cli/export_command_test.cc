@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_process.h"
+#include "support/system_reasons.h"
 #include "support/temp_folder.h"
 
 namespace tarsel::cli {
@@ -105,7 +106,12 @@ TEST(ExportCommand, FailuresAndBadCommandLines) {
   for (const auto& c : cases) {
     const auto r = runProcess(TARSELDOC_EXE, c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+#ifdef _WIN32
+    EXPECT_EQ(tarsel::testing::withoutSystemReasons(r.err),
+              tarsel::testing::withoutSystemReasons(c.err));
+#else
     EXPECT_EQ(r.err, c.err);
+#endif
     EXPECT_EQ(r.out, "");
   }
   // The missing main file and the missing text file stopped it before the folder was made.

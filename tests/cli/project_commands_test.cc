@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "support/failing_disk.h"
 #include "support/run_process.h"
+#include "support/system_reasons.h"
 #include "support/temp_folder.h"
 
 namespace tarsel::cli {
@@ -226,7 +227,12 @@ TEST(ProjectCommands, ABadFileStopsEverything) {
     if (!c.file.empty()) t.write("p/tarseldoc.toml", c.file);
     const auto r = runProcess(TARSELDOC_EXE, c.args, t / "p");
     EXPECT_EQ(r.exitCode, c.exitCode);
+#ifdef _WIN32
+    EXPECT_EQ(tarsel::testing::withoutSystemReasons(r.err),
+              tarsel::testing::withoutSystemReasons(c.err));
+#else
     EXPECT_EQ(r.err, c.err);
+#endif
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(exists(t / "p/site"));
   }

@@ -6,6 +6,7 @@
 
 #include "export/export_fixture.h"
 #include "support/failing_disk.h"
+#include "support/system_reasons.h"
 
 namespace tarsel::site {
 namespace {
@@ -194,8 +195,13 @@ TEST(ExportSite, TemplatesMissingOrWithOtherLineEnds) {
       f.exportTo("site");
       FAIL() << "no error";
     } catch (const platform::FileError& e) {
+#ifdef _WIN32
+      EXPECT_EQ(tarsel::testing::withoutSystemReasons(e.what()), "Cannot read file \"" + f.templates +
+                                                             "doc.css\": ");
+#else
       EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + f.templates +
                                            "doc.css\": No such file or directory");
+#endif
     }
     EXPECT_TRUE(exists(f.folder / "site/img/star.svg"));
     EXPECT_FALSE(exists(f.folder / "site/index.html"));

@@ -1,10 +1,12 @@
 #include "platform/disk.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdint>
@@ -33,6 +35,9 @@ TEST(RealDisk, FilesAndFoldersAreToldApart) {
 }
 
 TEST(RealDisk, BackslashesAndCaseAreResolvedLikeTheScriptsExpect) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in case are one name on a Windows file system";
+#endif
   TempFolder t;
   t.write("Sub/Inner/Util.H", "u");
   t.write("sub2/a.h", "lower");
@@ -57,6 +62,9 @@ TEST(RealDisk, BackslashesAndCaseAreResolvedLikeTheScriptsExpect) {
 }
 
 TEST(RealDisk, ReadErrorsNameTheFileAndTheReason) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the reason is the system's own sentence; the Windows one is tested in windows_disk_test";
+#endif
   TempFolder t;
   RealDisk disk;
   try {
@@ -72,6 +80,9 @@ TEST(RealDisk, ReadErrorsNameTheFileAndTheReason) {
 }
 
 TEST(RealDisk, WritingReplacesTheFileAndKeepsTheNameAsGiven) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in case are one name on a Windows file system";
+#endif
   TempFolder t;
   t.write("Out/old.html", "old");
   RealDisk disk;
@@ -124,6 +135,9 @@ TEST(RealDisk, ReadingTheStartOfAFileStopsAtTheLimit) {
 }
 
 TEST(RealDisk, AFailedWriteLeavesTheOldFileWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no POSIX permissions on Windows";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempFolder t;
   t.write("site/index.html", "old page");
@@ -131,9 +145,13 @@ TEST(RealDisk, AFailedWriteLeavesTheOldFileWhole) {
   RealDisk disk;
   EXPECT_THROW(disk.writeFile(t / "site/index.html", "new page"), FileError);
   EXPECT_EQ(readFile(t / "site/index.html"), "old page");
+#endif
 }
 
 TEST(RealDisk, AWriteCutShortLeavesNoCutOffFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no POSIX file size limit on Windows";
+#else
   // A file size limit makes writes fail part way, as a full disk would.
   TempFolder t;
   t.write("site/old.html", "old page");
@@ -155,8 +173,10 @@ TEST(RealDisk, AWriteCutShortLeavesNoCutOffFile) {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(t / "site"))
     ++entries;
   EXPECT_EQ(entries, 1u);
+#endif
 }
 
+#ifndef _WIN32  // inodes, permissions and times as POSIX keeps them
 // When a file was last written: set far in the past, a write today shows.
 struct Stamp {
   ino_t inode;
@@ -240,6 +260,8 @@ TEST(RealDisk, AnUnchangedFileInAReadOnlyFolderStillFailsToWrite) {
   ::chmod((t / "site").c_str(), 0755);
 }
 
+#endif
+
 TEST(RealDisk, WritingOverAFolderFails) {
   TempFolder t;
   t.makeFolder("page.html");
@@ -283,6 +305,9 @@ TEST(RealDisk, CopyFolderIntoItselfEnds) {
 }
 
 TEST(RealDisk, CopyFolderSkipsLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
   TempFolder t;
   t.write("img/a.png", "a");
   t.write("secret.txt", "secret");
@@ -294,6 +319,7 @@ TEST(RealDisk, CopyFolderSkipsLinks) {
   EXPECT_TRUE(tarsel::testing::exists(t / "site/img/a.png"));
   EXPECT_FALSE(tarsel::testing::exists(t / "site/img/loop"));
   EXPECT_FALSE(tarsel::testing::exists(t / "site/img/out.txt"));
+#endif
 }
 
 TEST(RealDisk, MakeFoldersCreatesParents) {
@@ -306,6 +332,9 @@ TEST(RealDisk, MakeFoldersCreatesParents) {
 }
 
 TEST(RealDisk, ProgramFolderEndsInASlash) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows folder ends in a backslash, tested in windows_disk_test";
+#endif
   const std::string folder = programFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');

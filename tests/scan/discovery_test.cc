@@ -138,6 +138,10 @@ TEST(Discovery, ALongChainDoesNotExhaustTheStack) {
 }
 
 TEST(Discovery, AGrowingSelfIncludeEndsWhereThePathIsTooLong) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows takes paths of 32767 units, longer than the reads of one file allow; "
+                  "WindowsDisk.ThePathGrowsUntilTheSystemsLimit tests where it ends there";
+#endif
   ScanFixture f;
   f.write("main.c", "#include \"self.h\"\n");
   f.write("self.h", "#include \".\\self.h\"\n");

@@ -1,8 +1,12 @@
 #include "support/run_process.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -20,6 +24,74 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+// One argument of a command line as the C runtime splits it again: quoted when it holds blanks
+// or quotes, with the backslashes before a quote doubled.
+std::string quoted(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+  std::string out = "\"";
+  for (std::size_t i = 0;; ++i) {
+    std::size_t backslashes = 0;
+    for (; i < arg.size() && arg[i] == '\\'; ++i) ++backslashes;
+    if (i == arg.size()) {
+      out.append(backslashes * 2, '\\');
+      break;
+    }
+    out.append(arg[i] == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    out += arg[i];
+  }
+  return out + "\"";
+}
+
+HANDLE inheritable(const char* name, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return ::CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+}  // namespace
+
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& workingFolder) {
+  char folder[MAX_PATH + 1];
+  char outName[MAX_PATH + 1];
+  char errName[MAX_PATH + 1];
+  if (!::GetTempPathA(sizeof folder, folder) || !::GetTempFileNameA(folder, "tso", 0, outName) ||
+      !::GetTempFileNameA(folder, "tse", 0, errName))
+    throw std::runtime_error("cannot make temp files");
+  const HANDLE out = inheritable(outName, GENERIC_WRITE, CREATE_ALWAYS);
+  const HANDLE err = inheritable(errName, GENERIC_WRITE, CREATE_ALWAYS);
+  const HANDLE in = inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  std::string commandLine = quoted(program);
+  for (const auto& a : args) commandLine += " " + quoted(a);
+  PROCESS_INFORMATION process{};
+  ProcessResult result;
+  if (::CreateProcessA(
+          program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+          workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process)) {
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    result.exitCode = static_cast<int>(code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  } else {
+    result.exitCode = 127;
+  }
+  for (HANDLE h : {out, err, in}) ::CloseHandle(h);
+  result.out = slurp(outName);
+  result.err = slurp(errName);
+  std::remove(outName);
+  std::remove(errName);
+  return result;
+}
+#else
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workingFolder) {
   char outName[] = "/tmp/tarsel-out-XXXXXX";
@@ -53,5 +125,6 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   std::remove(errName);
   return result;
 }
+#endif
 
 }  // namespace tarsel::testing

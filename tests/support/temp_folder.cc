@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#include <process.h>
+
+#include <random>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -12,15 +17,30 @@ namespace fs = std::filesystem;
 namespace tarsel::testing {
 
 TempFolder::TempFolder() {
+#ifdef _WIN32
+  // No mkdtemp there: a new name until one can be made that was not there yet.
+  static std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(::_getpid()));
+  for (int attempt = 0;; ++attempt) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("tarsel-test-" + std::to_string(random() % 1000000000));
+    if (fs::create_directory(folder)) {
+      path_ = folder.string() + "/";
+      return;
+    }
+    if (attempt == 100) throw std::runtime_error("cannot make a temp folder");
+  }
+#else
   std::string pattern = (fs::temp_directory_path() / "tarsel-test-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temp folder");
   path_ = pattern + "/";
+#endif
 }
 
 TempFolder::~TempFolder() {
   std::error_code ec;
   // Give back write permission that a test may have taken away, so everything can go.
-  for (auto it = fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, ec);
+  for (auto it = fs::recursive_directory_iterator(
+           path_, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_directory(ec) && !it->is_symlink(ec))
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);

@@ -1,0 +1,26 @@
+// A message about a file that could not be read or written ends in the system's reason. On
+// Windows that is the system's own sentence, in its own words and language, so the tests that
+// pin the POSIX sentences compare their messages there up to the reason.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarsel::testing {
+
+// The text with every `Cannot ... "FILE": REASON` line cut after `"FILE": `.
+inline std::string withoutSystemReasons(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.starts_with("Cannot ")) line = line.substr(0, line.rfind("\": ") + 3);
+    out += line;
+    if (end == std::string_view::npos) break;
+    out += '\n';
+    text.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+}  // namespace tarsel::testing
