@@ -1,4 +1,7 @@
 # The live preview: exports that follow their files, the server, and the serve command.
+if(NOT TARGET tarselpreview)
+  return()
+endif()
 file(GLOB TARSEL_PREVIEW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/preview/*.cc)
 add_executable(tarsel_preview_tests ${TARSEL_PREVIEW_TEST_SOURCES}
                ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cc)

@@ -24,11 +24,17 @@ struct Command {
 };
 constexpr Command kCommands[] = {
     {"scan", runScan},
+#ifdef TARSEL_HAVE_PREVIEW
     {"export", runExportOrWatch},
+#else
+    {"export", runExport},
+#endif
     {"init", runInit},
     {"config", runConfig},
     {"coverage", runCoverage},
+#ifdef TARSEL_HAVE_PREVIEW
     {"serve", runServe},
+#endif
 #ifdef TARSEL_HAVE_GRAPH
     {"graph", runGraph},
 #endif
@@ -40,9 +46,11 @@ std::string usageText() {
   return "Usage: tarseldoc scan MAIN | --config FILE [--wdl yes|no] "
          "[--no-ignore-header-functions]\n"
          "       tarseldoc export MAIN | --config FILE [-o DIR] [options]\n"
+#ifdef TARSEL_HAVE_PREVIEW
          "       tarseldoc export MAIN | --config FILE [-o DIR] --watch [options]\n"
          "       tarseldoc serve MAIN | --config FILE [-o DIR] [--port N] [--bind ADDR] [--open]\n"
          "             [options]\n"
+#endif
          "       tarseldoc init MAIN [--config FILE] [--force]\n"
          "       tarseldoc config show [MAIN | --config FILE] [options]\n"
          "       tarseldoc coverage [MAIN | --config FILE] [options]\n"
@@ -108,12 +116,14 @@ std::string usageText() {
          "  --format text|json            the report as text (the default) or as JSON\n"
          "  --badge FILE.svg              write a badge with the percentage\n"
          "\n"
+#ifdef TARSEL_HAVE_PREVIEW
          "Preview (export --watch and serve take the export options too):\n"
          "  --watch                       export again whenever a file the export read changes\n"
          "  --port N                      serve on port N (default 8000, or the next free one)\n"
          "  --bind ADDR                   listen on ADDR instead of 127.0.0.1\n"
          "  --open                        open the site in the browser\n"
          "\n"
+#endif
          "Exit status: 0 on success, 1 when a file is missing or cannot be read or written,\n"
          "2 for a bad command line or project file, 3 when coverage is below --fail-under.\n";
 }

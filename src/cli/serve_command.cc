@@ -1,5 +1,6 @@
 // `tarseldoc serve` and `tarseldoc export --watch`: the export runs again whenever a file it read
 // changes; serve also shows the site to the browser and has open pages reload by themselves.
+#ifdef TARSEL_HAVE_PREVIEW
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <csignal>
@@ -230,3 +231,5 @@ int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostre
 }
 
 }  // namespace tarsel::cli
+
+#endif  // TARSEL_HAVE_PREVIEW

@@ -1,5 +1,7 @@
 #include "platform/browser.h"
 
+#ifndef _WIN32  // the preview, which alone uses this, is not in the Windows build yet
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -23,3 +25,5 @@ bool openInBrowser(const std::string& url) {
 }
 
 }  // namespace tarsel::platform
+
+#endif  // _WIN32

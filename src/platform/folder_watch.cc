@@ -1,5 +1,7 @@
 #include "platform/folder_watch.h"
 
+#ifndef _WIN32  // the preview, which alone uses this, is not in the Windows build yet
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -247,3 +249,5 @@ std::unique_ptr<FolderWatch> makePollingFolderWatch(std::chrono::milliseconds in
 }
 
 }  // namespace tarsel::platform
+
+#endif  // _WIN32

@@ -1,5 +1,7 @@
 #include "platform/socket_options.h"
 
+#ifndef _WIN32  // the preview, which alone uses this, is not in the Windows build yet
+
 #include <sys/socket.h>
 
 namespace tarsel::platform {
@@ -11,3 +13,5 @@ void listenAlone(int socket) {
 }
 
 }  // namespace tarsel::platform
+
+#endif  // _WIN32
