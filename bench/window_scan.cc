@@ -29,6 +29,13 @@ class SilentDialogs : public tarsel::ui::WindowDialogs {
     std::fprintf(stderr, "error: %s\n", text.toLocal8Bit().constData());
   }
   void openWebPage(const QUrl&) override {}
+  std::optional<QString> openProjectFile(QWidget*) override { return std::nullopt; }
+  std::optional<QString> saveProjectFile(QWidget*, const QString&) override {
+    return std::nullopt;
+  }
+  tarsel::ui::SaveChoice askSaveChanges(QWidget*, const QString&) override {
+    return tarsel::ui::SaveChoice::Discard;
+  }
 };
 
 }  // namespace

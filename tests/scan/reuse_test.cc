@@ -1,6 +1,9 @@
 // A file met again under another path is taken from its earlier reading: the tree, the counts,
 // the messages and what a listener hears must be exactly those of reading it again, and a file
 // that changed in between must be read again.
+// The Windows disk tells no file's size and time with its identity, so nothing is reused there;
+// these tests also make links and set times the POSIX way.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -237,3 +240,5 @@ TEST(FileReuse, ADiskThatKnowsNoTimesIsAlwaysRead) {
 
 }  // namespace
 }  // namespace tarsel::scan
+
+#endif  // _WIN32
