@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -194,7 +196,8 @@ TEST(CoverageReport, AFileMetAgainInsideItselfCountsUnderThePathMetFirst) {
   EXPECT_EQ(f.headers(), (std::vector<std::string>{"A.h", "b.h", "a.h"}));
   std::vector<std::string> paths;
   for (const FileCoverage& file : r.files) paths.push_back(file.path);
-  const std::string t = f.folder.path();
+  std::string t = f.folder.path();
+  std::replace(t.begin(), t.end(), '\\', '/');  // the report spells paths with slashes
   EXPECT_EQ(paths, (std::vector<std::string>{t + "b.h", t + "a.h", t + "main.c"}));
   EXPECT_EQ(r.total, (Tally{1, 2}));
   ASSERT_EQ(r.files[1].undocumented.size(), 1u);
