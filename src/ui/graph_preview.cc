@@ -19,8 +19,10 @@ GraphPreview::GraphPreview(QWidget* parent) : QWidget(parent) {
   picture_ = new QSvgWidget;
   picture_->setObjectName(QStringLiteral("GraphPicture"));
   picture_->renderer()->setAspectRatioMode(Qt::KeepAspectRatio);
-  // The preview takes the room there is and never asks for more: the window keeps its size.
-  picture_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  // The preview has a height of its own and never asks for more width: the window keeps its
+  // size, and the description above gives up room only while a graph is shown.
+  picture_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  picture_->setFixedHeight(120);
   picture_->setVisible(false);
   note_ = new QLabel;
   note_->setObjectName(QStringLiteral("GraphNote"));

@@ -46,10 +46,10 @@ QWidget* TForm1::buildUmlTab() {
   grid->setRowStretch(3, 1);
   grid->setColumnStretch(1, 1);
 #ifdef TARSEL_HAVE_GRAPH
-  // Below everything else, so that no control above it moves.
+  // Below everything else, so that no control above it moves; the description keeps the room
+  // that is left, and gives some of it up only while a graph is shown.
   graphPreview_ = new GraphPreview;
   grid->addWidget(graphPreview_, 4, 0, 1, 3);
-  grid->setRowStretch(4, 1);
 #endif
 
   bind(CheckBox10, settings_.includeUmlDiagram);
