@@ -1,6 +1,7 @@
 #include "graph/graph_site.h"
 
 #include "graph/graph_text.h"
+#include "platform/text.h"
 
 namespace tarsel::graph {
 
@@ -57,7 +58,7 @@ GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptio
         k == 0 ? std::string("The include graph")
                : "The include graph of " + toUtf8(graph.nodes[around[k - 1]].name);
     if (std::string note = layoutNote(pictures[k], what); !note.empty()) {
-      lines.push_back("<p class=\"include-graph-note\">" + xmlEscape(note) + ".</p>");
+      lines.push_back("<p class=\"include-graph-note\">" + platform::escapeMarkup(note) + ".</p>");
       out.notes.push_back(std::move(note));
     }
   }
@@ -66,8 +67,9 @@ GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptio
     lines.push_back("<ul class=\"include-cycles\">");
     for (const std::vector<std::uint32_t>& cycle : graph.cycles) {
       std::string line = "<li>";
-      for (std::uint32_t node : cycle) line += xmlEscape(graph.nodes[node].name) + " -&gt; ";
-      line += xmlEscape(graph.nodes[cycle.front()].name) + "</li>";
+      for (std::uint32_t node : cycle)
+        line += platform::escapeMarkup(graph.nodes[node].name) + " -&gt; ";
+      line += platform::escapeMarkup(graph.nodes[cycle.front()].name) + "</li>";
       lines.push_back(std::move(line));
     }
     lines.push_back("</ul>");
@@ -78,7 +80,7 @@ GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptio
     for (std::size_t k = 0; k < around.size(); ++k) {
       const std::string file = neighbourhoodFile(around[k]);
       lines.push_back("<li><a href=\"" + percentEncode(file) + "\">" +
-                      xmlEscape(graph.nodes[around[k]].name) + "</a></li>");
+                      platform::escapeMarkup(graph.nodes[around[k]].name) + "</a></li>");
       out.extras.files.push_back({file, std::move(pictures[k + 1].svg)});
     }
     lines.push_back("</ul>");

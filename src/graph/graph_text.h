@@ -15,7 +15,5 @@ std::string toUtf8(std::string_view bytes);
 // or colon left to misread, whatever the page's name holds.
 std::string percentEncode(std::string_view bytes);
 
-// The text with &, <, > and " written as XML entities.
-std::string xmlEscape(std::string_view text);
 
 }  // namespace tarsel::graph

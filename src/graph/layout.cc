@@ -5,6 +5,7 @@
 
 #include "graph/graph_text.h"
 #include "platform/child_process.h"
+#include "platform/text.h"
 
 namespace tarsel::graph {
 
@@ -149,7 +150,7 @@ std::string listPicture(const Drawing& drawing) {
   std::size_t widest = 40;
   std::string body;
   auto nodeText = [&](const DrawNode& node) {
-    const std::string text = xmlEscape(toUtf8(node.label));
+    const std::string text = platform::escapeMarkup(toUtf8(node.label));
     if (node.page.empty()) return text;
     return "<a href=\"" + percentEncode(node.page) + "\" target=\"_parent\">" + text + "</a>";
   };

@@ -29,4 +29,8 @@ inline bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The text with &, <, >, " and ' written as character references, for a page or a picture in
+// SVG that must show it as text.
+std::string escapeMarkup(std::string_view text);
+
 }  // namespace tarsel::platform

@@ -11,6 +11,7 @@
 
 #include "platform/disk.h"
 #include "platform/socket_options.h"
+#include "platform/text.h"
 #include "preview/request_path.h"
 
 namespace tarsel::preview {
@@ -27,32 +28,6 @@ std::string lowerAscii(std::string_view text) {
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return lower;
-}
-
-std::string htmlEscaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 // The address as it stands in a URL or a Host header: an IPv6 address in brackets.
@@ -105,7 +80,7 @@ std::string withReloadScript(std::string_view page, unsigned long generation,
         "<pre id=\"tarseldoc-preview-error\" style=\"position:fixed;top:0;left:0;right:0;"
         "margin:0;padding:1em;background:#b00020;color:#fff;white-space:pre-wrap;"
         "z-index:2147483647\">" +
-        htmlEscaped(error) + "</pre>";
+        platform::escapeMarkup(error) + "</pre>";
   // The page keeps its place; a failed export shows its message over the page until the next
   // good one reloads it.
   added += "<script>(function(){var s=new EventSource(\"" + std::string(kEventsPath) +

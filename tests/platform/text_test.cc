@@ -46,6 +46,17 @@ TEST(TextRules, FindTextAgreesWithTheStandardSearch) {
   }
 }
 
+TEST(TextRules, EscapeMarkupLeavesOnlyTextForAPage) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"", ""},
+      {"plain \xE9 bytes", "plain \xE9 bytes"},
+      {"a&b.h", "a&amp;b.h"},
+      {"<script>alert('x')</script>", "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"},
+      {"say \"&amp;\"", "say &quot;&amp;amp;&quot;"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(escapeMarkup(text), escaped) << text;
+}
+
 TEST(PathRules, FolderNameAndExtension) {
   struct Case {
     std::string_view path, folder, name, ext;
