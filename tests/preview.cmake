@@ -11,6 +11,11 @@ pkg_check_modules(TARSEL_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_link_libraries(tarsel_preview_tests PRIVATE tarselcli PkgConfig::TARSEL_TEST_HTTPLIB
                       GTest::gtest GTest::gtest_main)
 tarsel_warnings(tarsel_preview_tests)
+# GCC 12 with the sanitizers takes std::regex inside cpp-httplib for a read of uninitialised
+# memory (a false alarm of its -Wmaybe-uninitialized), which would stop the sanitizer build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tarsel_preview_tests PRIVATE -Wno-maybe-uninitialized)
+endif()
 target_compile_definitions(tarsel_preview_tests PRIVATE
   TARSELDOC_EXE="$<TARGET_FILE:tarseldoc>"
   TARSEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
