@@ -106,12 +106,7 @@ TEST(ExportCommand, FailuresAndBadCommandLines) {
   for (const auto& c : cases) {
     const auto r = runProcess(TARSELDOC_EXE, c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-#ifdef _WIN32
-    EXPECT_EQ(tarsel::testing::withoutSystemReasons(r.err),
-              tarsel::testing::withoutSystemReasons(c.err));
-#else
-    EXPECT_EQ(r.err, c.err);
-#endif
+    EXPECT_EQ(tarsel::testing::asPinned(r.err), tarsel::testing::asPinned(c.err));
     EXPECT_EQ(r.out, "");
   }
   // The missing main file and the missing text file stopped it before the folder was made.

@@ -227,12 +227,7 @@ TEST(ProjectCommands, ABadFileStopsEverything) {
     if (!c.file.empty()) t.write("p/tarseldoc.toml", c.file);
     const auto r = runProcess(TARSELDOC_EXE, c.args, t / "p");
     EXPECT_EQ(r.exitCode, c.exitCode);
-#ifdef _WIN32
-    EXPECT_EQ(tarsel::testing::withoutSystemReasons(r.err),
-              tarsel::testing::withoutSystemReasons(c.err));
-#else
-    EXPECT_EQ(r.err, c.err);
-#endif
+    EXPECT_EQ(tarsel::testing::asPinned(r.err), tarsel::testing::asPinned(c.err));
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(exists(t / "p/site"));
   }

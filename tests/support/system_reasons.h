@@ -23,4 +23,13 @@ inline std::string withoutSystemReasons(std::string_view text) {
   return out;
 }
 
+// Messages as the tests pin them: whole on POSIX, up to the system's reason on Windows.
+inline std::string asPinned(std::string_view text) {
+#ifdef _WIN32
+  return withoutSystemReasons(text);
+#else
+  return std::string(text);
+#endif
+}
+
 }  // namespace tarsel::testing
