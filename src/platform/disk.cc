@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "platform/path.h"
 
@@ -220,8 +221,25 @@ bool statPath(RealDisk& disk, std::string_view path, struct stat& st,
 
 }  // namespace
 
+namespace {
+
+// The key of a folder's listing: its identity, or nothing when it cannot be looked at.
+std::optional<std::string> folderKey(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return std::nullopt;
+  std::string key(sizeof st.st_dev + sizeof st.st_ino, '\0');
+  std::memcpy(key.data(), &st.st_dev, sizeof st.st_dev);
+  std::memcpy(key.data() + sizeof st.st_dev, &st.st_ino, sizeof st.st_ino);
+  return key;
+}
+
+}  // namespace
+
 const RealDisk::Listing& RealDisk::listing(const std::string& folder) {
-  auto it = listings_.find(folder);
+  static const Listing kNone;
+  const std::optional<std::string> key = folderKey(folder);
+  if (!key) return kNone;
+  auto it = listings_.find(*key);
   if (it != listings_.end()) return it->second;
   Listing result;
   if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
@@ -234,14 +252,13 @@ const RealDisk::Listing& RealDisk::listing(const std::string& folder) {
   std::sort(result.sorted.begin(), result.sorted.end());
   // The first name in byte order answers for all the names that differ from it only in case.
   for (const std::string& name : result.sorted) result.byLowerCase.emplace(lowerAscii(name), name);
-  return listings_.emplace(folder, std::move(result)).first->second;
+  return listings_.emplace(*key, std::move(result)).first->second;
 }
 
 void RealDisk::forget(std::string_view diskPath) {
   std::string folder(folderPart(diskPath));
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  listings_.erase(folder);
-  listings_.erase(folder + "/");
+  if (folder.empty()) folder = ".";
+  if (const std::optional<std::string> key = folderKey(folder)) listings_.erase(*key);
 }
 
 std::string RealDisk::resolve(std::string_view path) {
@@ -343,7 +360,9 @@ std::optional<std::string> RealDisk::fileIdentity(std::string_view path) {
   return std::move(stamp->identity);
 }
 
-std::optional<FileStamp> RealDisk::fileStamp(std::string_view path) { return statStamp(path); }
+std::optional<FileStamp> RealDisk::fileStamp(std::string_view path) {
+  return statStamp(path);
+}
 
 std::optional<FileStamp> RealDisk::statStamp(std::string_view path) {
   struct stat st {};
