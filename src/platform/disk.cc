@@ -203,19 +203,19 @@ int readWhole(const std::string& diskPath, std::string& out,
 }
 
 // Stats the path as written, and only when that names nothing, as matched by case (resolve).
-// `found`, when given, receives the disk path that answered.
+// `found`, when given, receives the disk path that answered (its room is used again: discovery
+// looks at many long paths one after the other).
 bool statPath(RealDisk& disk, std::string_view path, struct stat& st,
               std::string* found = nullptr) {
   if (path.empty()) return false;
-  std::string written = toDiskPath(path);
-  if (::stat(written.c_str(), &st) == 0) {
-    if (found) *found = std::move(written);
-    return true;
-  }
+  std::string own;
+  std::string& written = found ? *found : own;
+  toDiskPath(path, written);
+  if (::stat(written.c_str(), &st) == 0) return true;
   if (errno != ENOENT && errno != ENOTDIR) return false;
   std::string resolved = disk.resolve(path);
   if (resolved == written || ::stat(resolved.c_str(), &st) != 0) return false;
-  if (found) *found = std::move(resolved);
+  written = std::move(resolved);
   return true;
 }
 
@@ -340,7 +340,7 @@ std::string RealDisk::readStart(std::string_view path, std::size_t limit) {
   std::string written = toDiskPath(path);
   std::optional<std::size_t> knownSize;
   if (written == justStatted_.diskPath) knownSize = justStatted_.size;
-  justStatted_ = {};
+  justStatted_.diskPath.clear();
   int err = readWhole(written, bytes, limit, knownSize);
   if (err == ENOENT || err == ENOTDIR) err = readWhole(resolve(path), bytes, limit);
   if (err) throw FileError("Cannot read file", std::string(path), reasonOf(err));
@@ -366,10 +366,12 @@ std::optional<FileStamp> RealDisk::fileStamp(std::string_view path) {
 
 std::optional<FileStamp> RealDisk::statStamp(std::string_view path) {
   struct stat st {};
-  std::string found;
-  if (!statPath(*this, path, st, &found) || !S_ISREG(st.st_mode)) return std::nullopt;
   // Include discovery reads the file next: its size is known now.
-  justStatted_ = {std::move(found), static_cast<std::size_t>(st.st_size)};
+  if (!statPath(*this, path, st, &justStatted_.diskPath) || !S_ISREG(st.st_mode)) {
+    justStatted_.diskPath.clear();
+    return std::nullopt;
+  }
+  justStatted_.size = static_cast<std::size_t>(st.st_size);
   return FileStamp{
       std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino),
       static_cast<std::uint64_t>(st.st_size),
