@@ -148,8 +148,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::AlreadyMet);
       continue;
     }
-    ctx.state.knownFiles.append(fullPath);
-    const std::string_view known = ctx.state.knownFiles.list().back();
+    const std::string_view known = ctx.state.knownFiles.append(fullPath);
     if (std::optional<platform::FileStamp> stamp = ctx.disk.fileStamp(fullPath)) {
       FileRecord& file = files[stamp->identity];
       if (file.reads >= kMaxReadsOfOneFile) {
