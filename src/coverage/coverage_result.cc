@@ -4,13 +4,6 @@
 
 namespace tarsel::coverage {
 
-namespace {
-
-constexpr std::array<std::string_view, model::kDeclarationKindCount> kKindNames = {
-    "functions", "actions", "panels", "variables", "texts", "views", "bitmaps", "strings"};
-
-}  // namespace
-
 std::string percentText(const Tally& tally) {
   const std::int64_t h = tally.hundredths();
   std::string text = std::to_string(h / 100);
@@ -28,10 +21,6 @@ std::string countText(std::int64_t count) {
     text += digits[i];
   }
   return text;
-}
-
-std::string_view kindName(model::DeclarationKind kind) {
-  return kKindNames[model::indexOf(kind)];
 }
 
 std::optional<KindSet> parseKinds(std::string_view list, std::string& problem) {

@@ -42,8 +42,7 @@ std::string countText(std::int64_t count);
 using KindSet = std::array<bool, model::kDeclarationKindCount>;
 inline constexpr KindSet kEveryKind = {true, true, true, true, true, true, true, true};
 
-// The kind's name in reports: its category name in lower case ("functions").
-std::string_view kindName(model::DeclarationKind kind);
+using model::kindName;
 // A comma-separated list of kind names; nothing, with `problem` set, when a name is unknown or
 // the list names none.
 std::optional<KindSet> parseKinds(std::string_view list, std::string& problem);

@@ -58,9 +58,6 @@ constexpr KeyName kKeyNames[kKeyCount] = {
     {"coverage", "kinds"},
 };
 
-constexpr std::string_view kKindNames[model::kDeclarationKindCount] = {
-    "functions", "actions", "panels", "variables", "texts", "views", "bitmaps", "strings"};
-
 }  // namespace
 
 KeyName keyName(Key key) {
@@ -75,16 +72,6 @@ std::string dottedName(Key key) {
 
 Key pageKey(DeclarationKind kind) {
   return static_cast<Key>(static_cast<std::size_t>(Key::PagesFunctions) + model::indexOf(kind));
-}
-
-std::string_view kindName(DeclarationKind kind) {
-  return kKindNames[model::indexOf(kind)];
-}
-
-std::optional<DeclarationKind> kindNamed(std::string_view name) {
-  for (DeclarationKind kind : model::kAllDeclarationKinds)
-    if (kindName(kind) == name) return kind;
-  return std::nullopt;
 }
 
 std::string Origin::describe() const {

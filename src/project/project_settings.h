@@ -101,9 +101,8 @@ KeyName keyName(Key key);
 std::string dottedName(Key key);
 // The key of a page flag.
 Key pageKey(model::DeclarationKind kind);
-// "functions" … "strings": the kinds as the file names them.
-std::string_view kindName(model::DeclarationKind kind);
-std::optional<model::DeclarationKind> kindNamed(std::string_view name);
+using model::kindName;
+using model::kindNamed;
 
 // Where a value in effect came from.
 struct Origin {
