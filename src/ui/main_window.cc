@@ -176,7 +176,8 @@ void TForm1::Button2Click() {
 #ifdef TARSEL_HAVE_GRAPH
   if (graphPreview_) observers.add(graphPreview_->scanStarts(disk_, settings_.mainFile));
 #endif
-  scan::ScanContext ctx{tree, state, settings_, prompts_, disk_, &observers};
+  WdlAnsweredPrompts prompts(prompts_, project_.wdlAnswer());
+  scan::ScanContext ctx{tree, state, settings_, prompts, disk_, &observers};
   ctx.progress = &progress;
   ctx.reuseFiles = true;
   scan::ScanOutcome outcome;

@@ -61,6 +61,13 @@ WindowProject WindowProject::load(platform::Disk& disk, const std::string& path)
   return loaded;
 }
 
+std::optional<bool> WindowProject::wdlAnswer() const {
+  if (project::originOf(file_.origins, project::Key::ScanWdl).from ==
+      project::Origin::From::Default)
+    return std::nullopt;
+  return file_.settings.wdl;
+}
+
 project::ProjectSettings WindowProject::settingsFor(const model::DocumentationSettings& window,
                                                     const std::string& path) const {
   const std::string folder = project::folderOf(path);

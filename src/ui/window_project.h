@@ -4,6 +4,7 @@
 // everything else as the file had it, so that a file saved without edits keeps its bytes.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/settings.h"
@@ -31,6 +32,10 @@ class WindowProject {
   // saved file, showing `settings`.
   void save(platform::Disk& disk, const std::string& path,
             const model::DocumentationSettings& settings);
+
+  // The answer to the scan's ".wdl" question when the file gives one ([scan] wdl); the window
+  // asks only when it does not.
+  std::optional<bool> wdlAnswer() const;
 
   // The file's settings for the window's, as `save` would write them.
   project::ProjectSettings settingsFor(const model::DocumentationSettings& settings,

@@ -2,6 +2,8 @@
 // folder chooser, all shown through the window's dialogs and modal to it.
 #pragma once
 
+#include <optional>
+
 #include "export/folder_chooser.h"
 #include "scan/user_prompts.h"
 #include "ui/window_dialogs.h"
@@ -17,6 +19,22 @@ class WindowPrompts : public scan::UserPrompts {
  private:
   WindowDialogs& dialogs_;
   QWidget* window_;
+};
+
+// Prompts whose one question during a scan, whether to take in the ".wdl" file, is answered
+// beforehand when the project file does; messages and any other question pass on.
+class WdlAnsweredPrompts : public scan::UserPrompts {
+ public:
+  WdlAnsweredPrompts(scan::UserPrompts& prompts, std::optional<bool> answer)
+      : prompts_(prompts), answer_(answer) {}
+  void inform(std::string_view text) override { prompts_.inform(text); }
+  bool confirm(std::string_view text) override {
+    return answer_ ? *answer_ : prompts_.confirm(text);
+  }
+
+ private:
+  scan::UserPrompts& prompts_;
+  std::optional<bool> answer_;
 };
 
 class WindowFolderChooser : public site::FolderChooser {

@@ -182,6 +182,31 @@ class ProjectMenuTest : public QObject {
     QVERIFY(!f.window.isWindowModified());
   }
 
+  // The project file's [scan] wdl answers the scan's ".wdl" question; without it the window asks.
+  void wdlKeyAnswersTheScansQuestion_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("wdl = false") << "wdl = false" << false << false;
+    QTest::newRow("wdl = true") << "wdl = true" << false << true;
+    QTest::newRow("no key: asked, answered Yes") << "" << true << true;
+  }
+  void wdlKeyAnswersTheScansQuestion() {
+    QFETCH(QString, key);
+    QFETCH(bool, asked);
+    QFETCH(bool, taken);
+    ProjectWindow f;
+    f.put("game.c", "var g; // game\n");
+    f.put("game.wdl", "var w; // wdl\n");
+    f.open("tarseldoc.toml",
+           "schema = 1\nmain = \"game.c\"\n\n[scan]\n" + key.toStdString() + "\n");
+    f.dialogs.answer = true;
+    f.control<QPushButton>("Button2")->click();
+    QCOMPARE(!f.dialogs.questions.isEmpty(), asked);
+    const auto& tree = f.window.tree();
+    QCOMPARE(tree.childCount(tree.codeSection()), std::size_t{taken ? 2u : 1u});
+  }
+
   void textsFromFilesAreShownAsTheirBytes() {
     ProjectWindow f;
     f.put("about.txt", "Caf\xE9 on the moon\r\nSecond\r\n");  // Windows-1252
