@@ -1,6 +1,8 @@
-// tarsel_window_scan: times a scan in the window, from the click to the tree shown, and the
-// longest time the window went without answering meanwhile (a 10 ms timer that should tick on).
+// tarsel_window_scan: times a scan in the window, from the click to the tree shown, the part of it
+// after the scan (from the moment the tree model takes the new tree), and the longest time the
+// window went without answering meanwhile (a 10 ms timer that should tick on).
 //   QT_QPA_PLATFORM=offscreen tarsel_window_scan MAIN
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -30,9 +32,7 @@ class SilentDialogs : public tarsel::ui::WindowDialogs {
   }
   void openWebPage(const QUrl&) override {}
   std::optional<QString> openProjectFile(QWidget*) override { return std::nullopt; }
-  std::optional<QString> saveProjectFile(QWidget*, const QString&) override {
-    return std::nullopt;
-  }
+  std::optional<QString> saveProjectFile(QWidget*, const QString&) override { return std::nullopt; }
   tarsel::ui::SaveChoice askSaveChanges(QWidget*, const QString&) override {
     return tarsel::ui::SaveChoice::Discard;
   }
@@ -60,17 +60,23 @@ int main(int argc, char** argv) {
   ticker.start(10);
   QElapsedTimer clock;
   QTimer::singleShot(0, [&] {
+    auto* view = window.findChild<QTreeView*>(QStringLiteral("TreeView1"));
+    qint64 scanned = -1;
+    QObject::connect(view->model(), &QAbstractItemModel::modelAboutToBeReset,
+                     [&] { scanned = clock.elapsed(); });
     clock.start();
     sinceTick.start();
     window.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
-    auto* view = window.findChild<QTreeView*>(QStringLiteral("TreeView1"));
     view->repaint();  // the tree shown
     const qint64 shown = clock.elapsed();
-    QTimer::singleShot(0, [&, shown] {
+    QTimer::singleShot(0, [&, shown, scanned] {
       longestGap = std::max(longestGap, sinceTick.elapsed());
-      std::printf("%lld ms scan and tree shown, %lld ms longest without an answer, %zu nodes\n",
-                  static_cast<long long>(shown), static_cast<long long>(longestGap),
-                  window.tree().nodeCount());
+      std::printf(
+          "%lld ms scan and tree shown (%lld ms scan, %lld ms after), %lld ms longest without an "
+          "answer, %zu nodes\n",
+          static_cast<long long>(shown), static_cast<long long>(scanned),
+          static_cast<long long>(shown - scanned), static_cast<long long>(longestGap),
+          window.tree().nodeCount());
       app.quit();
     });
   });
