@@ -4,6 +4,7 @@
 #include "ui/project_tree_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -90,6 +91,19 @@ class ProjectTreeModelTest : public QObject {
       QCOMPARE(model.indexOf(node), index);
       QCOMPARE(again.data().toString().toStdString(), std::string(tree.text(node)));
     }
+  }
+
+  // Qt keeps the persistent index of every node the view opens in a hash table: indexes that
+  // hashed alike would pile up there and opening a large tree would take minutes.
+  void everyNodeHashesApart() {
+    ProjectTree tree;
+    build(tree);
+    ProjectTreeModel model(tree);
+    std::vector<std::pair<QModelIndex, ProjectNode>> all;
+    collect(model, tree, {}, {}, all);
+    QSet<size_t> hashes;
+    for (const auto& [index, node] : all) hashes.insert(qHash(index));
+    QCOMPARE(static_cast<std::size_t>(hashes.size()), all.size());
   }
 
   void leavesNeverHaveChildren() {
