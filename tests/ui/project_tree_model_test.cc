@@ -18,7 +18,7 @@ namespace {
 
 // Two roots; the first has a wide level (a section of many files), files with children and a
 // file without, the way a scan leaves them.
-void build(ProjectTree& tree) {
+ProjectTree& build(ProjectTree& tree) {
   const ProjectNode project = tree.addRoot("main");
   const ProjectNode header = tree.addChild(project, "Header");
   for (int f = 0; f < 40; ++f) {
@@ -28,6 +28,7 @@ void build(ProjectTree& tree) {
   }
   tree.addChild(project, "Code");
   tree.addRoot("second");
+  return tree;
 }
 
 // Every node under `parent` in the model, depth first, with the node the tree has at that place.
@@ -42,6 +43,14 @@ void collect(const ProjectTreeModel& model, const ProjectTree& tree, const QMode
     collect(model, tree, index, node, out);
   }
 }
+
+// The tree of build(), its model and every row of the model with the node it shows.
+struct Shown {
+  ProjectTree tree;
+  ProjectTreeModel model{build(tree)};
+  std::vector<std::pair<QModelIndex, ProjectNode>> rows;
+  Shown() { collect(model, tree, {}, {}, rows); }
+};
 
 }  // namespace
 
@@ -67,12 +76,9 @@ class ProjectTreeModelTest : public QObject {
   }
   void rowsReachTheirNodesInAnyOrder() {
     QFETCH(QString, order);
-    ProjectTree tree;
-    build(tree);
-    ProjectTreeModel model(tree);
-    std::vector<std::pair<QModelIndex, ProjectNode>> expected;
-    collect(model, tree, {}, {}, expected);
-    QCOMPARE(expected.size(), tree.nodeCount());
+    Shown s;
+    const auto& expected = s.rows;
+    QCOMPARE(expected.size(), s.tree.nodeCount());
 
     std::vector<std::size_t> visit;
     for (std::size_t i = 0; i < expected.size(); ++i) visit.push_back(i);
@@ -85,42 +91,34 @@ class ProjectTreeModelTest : public QObject {
     }
     for (const std::size_t i : visit) {
       const auto& [index, node] = expected[i];
-      const QModelIndex again = model.index(index.row(), 0, index.parent());
+      const QModelIndex again = s.model.index(index.row(), 0, index.parent());
       QCOMPARE(again, index);
-      QCOMPARE(model.nodeOf(again).id(), node.id());
-      QCOMPARE(model.indexOf(node), index);
-      QCOMPARE(again.data().toString().toStdString(), std::string(tree.text(node)));
+      QCOMPARE(s.model.nodeOf(again).id(), node.id());
+      QCOMPARE(s.model.indexOf(node), index);
+      QCOMPARE(again.data().toString().toStdString(), std::string(s.tree.text(node)));
     }
   }
 
   // Qt keeps the persistent index of every node the view opens in a hash table: indexes that
   // hashed alike would pile up there and opening a large tree would take minutes.
   void everyNodeHashesApart() {
-    ProjectTree tree;
-    build(tree);
-    ProjectTreeModel model(tree);
-    std::vector<std::pair<QModelIndex, ProjectNode>> all;
-    collect(model, tree, {}, {}, all);
+    Shown s;
     QSet<size_t> hashes;
-    for (const auto& [index, node] : all) hashes.insert(qHash(index));
-    QCOMPARE(static_cast<std::size_t>(hashes.size()), all.size());
+    for (const auto& [index, node] : s.rows) hashes.insert(qHash(index));
+    QCOMPARE(static_cast<std::size_t>(hashes.size()), s.rows.size());
   }
 
   void leavesNeverHaveChildren() {
-    ProjectTree tree;
-    build(tree);
-    ProjectTreeModel model(tree);
-    std::vector<std::pair<QModelIndex, ProjectNode>> all;
-    collect(model, tree, {}, {}, all);
+    Shown s;
     int leaves = 0;
-    for (const auto& [index, node] : all) {
-      const bool leaf = !tree.hasChildren(node);
+    for (const auto& [index, node] : s.rows) {
+      const bool leaf = !s.tree.hasChildren(node);
       leaves += leaf;
-      QCOMPARE(bool(model.flags(index) & Qt::ItemNeverHasChildren), leaf);
-      QCOMPARE(model.hasChildren(index), !leaf);
-      QVERIFY(model.flags(index) & Qt::ItemIsEditable);
+      QCOMPARE(bool(s.model.flags(index) & Qt::ItemNeverHasChildren), leaf);
+      QCOMPARE(s.model.hasChildren(index), !leaf);
+      QVERIFY(s.model.flags(index) & Qt::ItemIsEditable);
     }
-    QVERIFY(leaves > 0 && leaves < static_cast<int>(all.size()));
+    QVERIFY(leaves > 0 && leaves < static_cast<int>(s.rows.size()));
   }
 
   void indexesOfAnEmptiedTreeReadAsNothing() {
