@@ -17,15 +17,13 @@ namespace tarsel::cli {
 // when that is a terminal.
 bool showsProgress(const std::ostream& err);
 
+class StreamedScanReport;
+
 // Runs the scan of `settings.mainFile`, answering the .wdl question with `takeWdl`; returns kOk,
-// or the exit code after the messages have been written. `observer`, when given, follows the scan.
+// or the exit code after the messages have been written. `observer`, when given, follows the scan;
+// `report`, when given, is written while it runs.
 int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& state,
                    model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk,
-                   scan::ScanObserver* observer = nullptr);
-
-// The tree and the counts as `tarseldoc scan` prints them.
-std::string formatScan(const model::ProjectTree& tree, const scan::ScanState& state);
-// The same written to `out` piece by piece, so that a large project's report is never held whole.
-void writeScan(std::ostream& out, const model::ProjectTree& tree, const scan::ScanState& state);
+                   scan::ScanObserver* observer = nullptr, StreamedScanReport* report = nullptr);
 
 }  // namespace tarsel::cli

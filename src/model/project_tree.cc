@@ -118,6 +118,29 @@ ProjectNode ProjectTree::addFileNode(ProjectNode section, std::string_view fileN
   return file;
 }
 
+void ProjectTree::dropLastChild(ProjectNode parent) {
+  Node& p = at(parent);
+  const std::uint32_t child = p.lastChild;
+  if (child == kNone) throw std::logic_error("ProjectTree: no child to drop");
+  // The last node appended must lie below the child (or be it).
+  for (std::uint32_t up = static_cast<std::uint32_t>(nodeCount_ - 1); up != child;
+       up = slot(up).parent) {
+    if (up == kNone || up < child)
+      throw std::logic_error("ProjectTree: nodes were appended after the child to drop");
+  }
+  if (p.firstChild == child) {
+    p.firstChild = p.lastChild = kNone;
+  } else {
+    std::uint32_t before = p.firstChild;
+    while (slot(before).nextSibling != child) before = slot(before).nextSibling;
+    slot(before).nextSibling = kNone;
+    p.lastChild = before;
+  }
+  --p.childCount;
+  nodeCount_ = child;
+  lastNode_ = ProjectNode();
+}
+
 ProjectNode ProjectTree::categoryNode(ProjectNode fileNode, DeclarationKind kind) const {
   return child(fileNode, indexOf(kind));
 }

@@ -59,6 +59,10 @@ class ProjectTree {
   // The file node with its eight category nodes, in DeclarationKind order.
   ProjectNode addFileNode(ProjectNode section, std::string_view fileName);
   ProjectNode categoryNode(ProjectNode fileNode, DeclarationKind kind) const;
+  // Takes out the parent's last child with everything below it, which must be the nodes appended
+  // last: a report written while the scan runs lets go of each file once its lines are out.
+  // Costs a walk through the parent's children, unless the child was its only one.
+  void dropLastChild(ProjectNode parent);
 
   std::size_t nodeCount() const { return nodeCount_; }
   // The node at a flat index; the last index asked and the one after it cost constant time.
@@ -73,6 +77,9 @@ class ProjectTree {
   // tree takes, without a look-up per node.
   template <typename Visit>
   void forEachInFlatOrder(Visit&& visit) const;
+  // The same for `node` and the nodes below it.
+  template <typename Visit>
+  void forEachBelow(ProjectNode node, Visit&& visit) const;
   std::size_t childCount(ProjectNode node) const { return at(node).childCount; }
   ProjectNode child(ProjectNode node, std::size_t index) const;
   bool hasChildren(ProjectNode node) const { return at(node).childCount > 0; }
@@ -133,6 +140,10 @@ class ProjectTree {
     return append(parent, storeText(text));
   }
   ProjectNode append(std::uint32_t parent, TreeText text);
+  // Visits `id` and the nodes after it in flat order, up to the end of `top`'s nodes (kNone: of
+  // the tree).
+  template <typename Visit>
+  void walk(std::uint32_t id, std::uint32_t top, Visit& visit) const;
   std::uint64_t store(std::string_view text);
 
   // Nodes and texts live in large blocks that are filled in turn and never move, so growing the
@@ -156,8 +167,17 @@ class ProjectTree {
 
 template <typename Visit>
 void ProjectTree::forEachInFlatOrder(Visit&& visit) const {
-  if (nodeCount_ == 0) return;
-  std::uint32_t id = 0;
+  if (nodeCount_ > 0) walk(0, kNone, visit);
+}
+
+template <typename Visit>
+void ProjectTree::forEachBelow(ProjectNode node, Visit&& visit) const {
+  at(node);
+  walk(node.id(), node.id(), visit);
+}
+
+template <typename Visit>
+void ProjectTree::walk(std::uint32_t id, std::uint32_t top, Visit& visit) const {
   for (;;) {
     const Node& n = slot(id);
     visit(static_cast<int>(n.level), textOf(n));
@@ -166,10 +186,13 @@ void ProjectTree::forEachInFlatOrder(Visit&& visit) const {
       continue;
     }
     const Node* up = &n;
-    while (up->nextSibling == kNone) {
+    std::uint32_t upId = id;
+    while (upId != top && up->nextSibling == kNone) {
       if (up->parent == kNone) return;
-      up = &slot(up->parent);
+      upId = up->parent;
+      up = &slot(upId);
     }
+    if (upId == top) return;
     id = up->nextSibling;
   }
 }

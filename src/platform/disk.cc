@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "platform/path.h"
 
@@ -202,26 +203,43 @@ int readWhole(const std::string& diskPath, std::string& out,
 }
 
 // Stats the path as written, and only when that names nothing, as matched by case (resolve).
-// `found`, when given, receives the disk path that answered.
+// `found`, when given, receives the disk path that answered (its room is used again: discovery
+// looks at many long paths one after the other).
 bool statPath(RealDisk& disk, std::string_view path, struct stat& st,
               std::string* found = nullptr) {
   if (path.empty()) return false;
-  std::string written = toDiskPath(path);
-  if (::stat(written.c_str(), &st) == 0) {
-    if (found) *found = std::move(written);
-    return true;
-  }
+  std::string own;
+  std::string& written = found ? *found : own;
+  toDiskPath(path, written);
+  if (::stat(written.c_str(), &st) == 0) return true;
   if (errno != ENOENT && errno != ENOTDIR) return false;
   std::string resolved = disk.resolve(path);
   if (resolved == written || ::stat(resolved.c_str(), &st) != 0) return false;
-  if (found) *found = std::move(resolved);
+  written = std::move(resolved);
   return true;
 }
 
 }  // namespace
 
+namespace {
+
+// The key of a folder's listing: its identity, or nothing when it cannot be looked at.
+std::optional<std::string> folderKey(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return std::nullopt;
+  std::string key(sizeof st.st_dev + sizeof st.st_ino, '\0');
+  std::memcpy(key.data(), &st.st_dev, sizeof st.st_dev);
+  std::memcpy(key.data() + sizeof st.st_dev, &st.st_ino, sizeof st.st_ino);
+  return key;
+}
+
+}  // namespace
+
 const RealDisk::Listing& RealDisk::listing(const std::string& folder) {
-  auto it = listings_.find(folder);
+  static const Listing kNone;
+  const std::optional<std::string> key = folderKey(folder);
+  if (!key) return kNone;
+  auto it = listings_.find(*key);
   if (it != listings_.end()) return it->second;
   Listing result;
   if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
@@ -234,14 +252,13 @@ const RealDisk::Listing& RealDisk::listing(const std::string& folder) {
   std::sort(result.sorted.begin(), result.sorted.end());
   // The first name in byte order answers for all the names that differ from it only in case.
   for (const std::string& name : result.sorted) result.byLowerCase.emplace(lowerAscii(name), name);
-  return listings_.emplace(folder, std::move(result)).first->second;
+  return listings_.emplace(*key, std::move(result)).first->second;
 }
 
 void RealDisk::forget(std::string_view diskPath) {
   std::string folder(folderPart(diskPath));
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  listings_.erase(folder);
-  listings_.erase(folder + "/");
+  if (folder.empty()) folder = ".";
+  if (const std::optional<std::string> key = folderKey(folder)) listings_.erase(*key);
 }
 
 std::string RealDisk::resolve(std::string_view path) {
@@ -323,7 +340,7 @@ std::string RealDisk::readStart(std::string_view path, std::size_t limit) {
   std::string written = toDiskPath(path);
   std::optional<std::size_t> knownSize;
   if (written == justStatted_.diskPath) knownSize = justStatted_.size;
-  justStatted_ = {};
+  justStatted_.diskPath.clear();
   int err = readWhole(written, bytes, limit, knownSize);
   if (err == ENOENT || err == ENOTDIR) err = readWhole(resolve(path), bytes, limit);
   if (err) throw FileError("Cannot read file", std::string(path), reasonOf(err));
@@ -343,14 +360,18 @@ std::optional<std::string> RealDisk::fileIdentity(std::string_view path) {
   return std::move(stamp->identity);
 }
 
-std::optional<FileStamp> RealDisk::fileStamp(std::string_view path) { return statStamp(path); }
+std::optional<FileStamp> RealDisk::fileStamp(std::string_view path) {
+  return statStamp(path);
+}
 
 std::optional<FileStamp> RealDisk::statStamp(std::string_view path) {
   struct stat st {};
-  std::string found;
-  if (!statPath(*this, path, st, &found) || !S_ISREG(st.st_mode)) return std::nullopt;
   // Include discovery reads the file next: its size is known now.
-  justStatted_ = {std::move(found), static_cast<std::size_t>(st.st_size)};
+  if (!statPath(*this, path, st, &justStatted_.diskPath) || !S_ISREG(st.st_mode)) {
+    justStatted_.diskPath.clear();
+    return std::nullopt;
+  }
+  justStatted_.size = static_cast<std::size_t>(st.st_size);
   return FileStamp{
       std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino),
       static_cast<std::uint64_t>(st.st_size),

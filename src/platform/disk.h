@@ -139,6 +139,8 @@ class RealDisk : public Disk {
   const Listing& listing(const std::string& folder);
   void forget(std::string_view diskPath);
 
+  // Kept by the folder's identity (device and inode), not its path text: discovery names one
+  // folder under ever longer paths ("inc/../inc/../"), and each of them would list it again.
   std::unordered_map<std::string, Listing> listings_;
   // The regular file that fileIdentity() looked at last, and its size: read next, it is read
   // without looking at it again.

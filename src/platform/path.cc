@@ -22,10 +22,15 @@ std::string_view extension(std::string_view path) {
 }
 
 std::string toDiskPath(std::string_view path) {
-  std::string result(path);
-  for (char& c : result)
-    if (c == '\\') c = '/';
+  std::string result;
+  toDiskPath(path, result);
   return result;
+}
+
+void toDiskPath(std::string_view path, std::string& into) {
+  into.assign(path);
+  for (char& c : into)
+    if (c == '\\') c = '/';
 }
 
 }  // namespace tarsel::platform

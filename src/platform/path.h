@@ -18,5 +18,7 @@ std::string_view extension(std::string_view path);
 
 // The path as the disk sees it: every backslash becomes a slash.
 std::string toDiskPath(std::string_view path);
+// The same into `into`, whose room is used again.
+void toDiskPath(std::string_view path, std::string& into);
 
 }  // namespace tarsel::platform

@@ -60,8 +60,8 @@ FileTake takeFrom(ScanContext& ctx, std::string_view path, const platform::LineL
 // at once, then place it" becomes a stack of these. A file read for the first time is followed
 // in its lines; one met again is followed in a take, which a later meeting may reuse.
 struct Frame {
-  std::string path;
-  platform::LineList lines;              // without a take
+  std::string_view path;     // the caller's, or one of the scan's known files, which never move
+  platform::LineList lines;  // without a take
   std::shared_ptr<const FileTake> take;  // or with it
   std::size_t at = 0;                    // where the next directive is looked for, or its index
   bool childPending = false;             // the file on the frame above is placed when it is done
@@ -93,11 +93,13 @@ void placeIncludedFile(ScanContext& ctx, std::string_view path, const Frame* fra
     return;  // followed and counted in lines, but no node
   }
   const model::ProjectNode node = ctx.tree.addFileNode(section, platform::fileNamePart(path));
-  if (!frame) return;
-  if (frame->take)
-    placeDeclarations(ctx, path, frame->take->declarations, node);
-  else
-    extractDeclarations(ctx, path, frame->lines, node);
+  if (frame) {
+    if (frame->take)
+      placeDeclarations(ctx, path, frame->take->declarations, node);
+    else
+      extractDeclarations(ctx, path, frame->lines, node);
+  }
+  if (ctx.placedFiles) ctx.placedFiles->filePlaced(node);
 }
 
 // What discovery knows of one file (one identity) during a scan.
@@ -124,7 +126,8 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
   std::unordered_map<std::string, FileRecord> files;
   files[ctx.disk.fileIdentity(path).value_or(std::string(path))].reads = 1;
   std::vector<Frame> stack;
-  stack.push_back(Frame{std::string(path), std::move(lines), nullptr, 0, false});
+  stack.push_back(Frame{path, std::move(lines), nullptr, 0, false});
+  std::string fullPath;  // its room is used again for every directive: paths grow long
   while (!stack.empty()) {
     stopIfCancelled(ctx.progress);
     Frame& frame = stack.back();
@@ -138,14 +141,14 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       }
       continue;
     }
-    std::string fullPath(platform::folderPart(frame.path));
+    fullPath.assign(platform::folderPart(frame.path));
     fullPath += *name;
     using Include = ScanObserver::Include;
     if (fileinlist(ctx.state, fullPath)) {
       if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::AlreadyMet);
       continue;
     }
-    ctx.state.knownFiles.append(fullPath);
+    const std::string_view known = ctx.state.knownFiles.append(fullPath);
     if (std::optional<platform::FileStamp> stamp = ctx.disk.fileStamp(fullPath)) {
       FileRecord& file = files[stamp->identity];
       if (file.reads >= kMaxReadsOfOneFile) {
@@ -158,7 +161,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       }
       const bool metBefore = file.reads++ > 0;
       if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::Read);
-      Frame child{std::move(fullPath), {}, nullptr, 0, false};
+      Frame child{known, {}, nullptr, 0, false};
       if (ctx.reuseFiles && file.take && file.take->stamp &&
           stamp->sameUnchanged(*file.take->stamp) && (file.take->cut || !getsNode(child.path))) {
         child.take = file.take;  // met before under another path, and unchanged since

@@ -4,6 +4,7 @@
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
+#include "scan/placed_files.h"
 #include "scan/progress.h"
 #include "scan/scan_observer.h"
 #include "scan/scan_state.h"
@@ -23,6 +24,7 @@ struct ScanContext {
   // Off, every path is read, as a scan always did; the command line and the window turn it on.
   bool reuseFiles = false;
   Progress* progress = nullptr;  // told of each file read, asked between files whether to stop
+  PlacedFiles* placedFiles = nullptr;  // told of each file node once it is complete
 };
 
 }  // namespace tarsel::scan

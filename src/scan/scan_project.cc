@@ -27,9 +27,11 @@ void takeInWdlFile(ScanContext& ctx) {
   const platform::LineList lines = ctx.disk.readLines(wdlPath);
   const std::string mainFolder = ctx.settings.mainFolder();
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (isPathLine(lines[i])) ctx.state.searchFolders.push_back(searchFolderOf(mainFolder, lines[i]));
+    if (isPathLine(lines[i]))
+      ctx.state.searchFolders.push_back(searchFolderOf(mainFolder, lines[i]));
   const model::ProjectNode node = ctx.tree.addFileNode(ctx.tree.codeSection(), wdlName);
   extractDeclarations(ctx, wdlPath, lines, node);
+  if (ctx.placedFiles) ctx.placedFiles->filePlaced(node);
 }
 
 }  // namespace
@@ -38,7 +40,9 @@ std::string wdlPathFor(std::string_view mainFile) {
   return std::string(lessLastTwo(mainFile)) + ".wdl";
 }
 
-bool isPathLine(std::string_view line) { return platform::startsWith(line, "path"); }
+bool isPathLine(std::string_view line) {
+  return platform::startsWith(line, "path");
+}
 
 std::string searchFolderOf(std::string_view mainFolder, std::string_view pathLine) {
   // The 7th character up to, not including, the last two: the name in «path "name";».
@@ -74,6 +78,7 @@ ScanOutcome scanProject(ScanContext& ctx) {
   platform::LineList mainLines = ctx.disk.readLines(mainFile);
   if (ctx.progress) ctx.progress->step(mainFile, static_cast<std::int64_t>(mainLines.size()));
   extractDeclarations(ctx, mainFile, mainLines, mainNode);
+  if (ctx.placedFiles) ctx.placedFiles->filePlaced(mainNode);
 
   takeInWdlFile(ctx);
 

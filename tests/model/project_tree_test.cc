@@ -42,10 +42,10 @@ TEST(ProjectTree, MainFileAloneGivesTwelveNodes) {
   Skeleton s;
   const ProjectNode file = s.tree.addFileNode(s.code, "main.c");
   EXPECT_EQ(s.tree.nodeCount(), 12u);
-  EXPECT_EQ(flat(s.tree), (std::vector<std::string>{
-                              "0:main", "1:Header", "1:Code", "2:main.c", "3:Functions",
-                              "3:Actions", "3:Panels", "3:Variables", "3:Texts", "3:Views",
-                              "3:Bitmaps", "3:Strings"}));
+  EXPECT_EQ(flat(s.tree),
+            (std::vector<std::string>{"0:main", "1:Header", "1:Code", "2:main.c", "3:Functions",
+                                      "3:Actions", "3:Panels", "3:Variables", "3:Texts", "3:Views",
+                                      "3:Bitmaps", "3:Strings"}));
   EXPECT_EQ(s.tree.text(s.tree.categoryNode(file, DeclarationKind::Bitmaps)), "Bitmaps");
   EXPECT_FALSE(s.tree.next(s.tree.nodeAt(11)));
 }
@@ -93,6 +93,61 @@ TEST(ProjectTree, TheFlatWalkVisitsTheNodesInFlatOrder) {
   EXPECT_EQ(walked(s.tree).back(), "1:leaf");
 }
 
+TEST(ProjectTree, TheWalkBelowANodeStopsAtTheEndOfItsNodes) {
+  auto below = [](const ProjectTree& tree, ProjectNode node) {
+    std::vector<std::string> out;
+    tree.forEachBelow(node, [&](int level, std::string_view text) {
+      out.push_back(std::to_string(level) + ":" + std::string(text));
+    });
+    return out;
+  };
+  Skeleton s;
+  const ProjectNode util = s.tree.addFileNode(s.header, "util.h");
+  const ProjectNode main = s.tree.addFileNode(s.code, "main.c");
+  const ProjectNode decl = s.tree.addChild(s.tree.categoryNode(util, DeclarationKind::Views), "v");
+  s.tree.addChild(decl, "// seen");
+  EXPECT_EQ(below(s.tree, decl), (std::vector<std::string>{"4:v", "5:// seen"}));
+  EXPECT_EQ(below(s.tree, util),
+            (std::vector<std::string>{"2:util.h", "3:Functions", "3:Actions", "3:Panels",
+                                      "3:Variables", "3:Texts", "3:Views", "4:v", "5:// seen",
+                                      "3:Bitmaps", "3:Strings"}));
+  EXPECT_EQ(below(s.tree, s.tree.categoryNode(main, DeclarationKind::Strings)),
+            (std::vector<std::string>{"3:Strings"}));  // the last node of the tree
+  EXPECT_EQ(below(s.tree, s.project), flat(s.tree));
+  EXPECT_THROW(below(s.tree, ProjectNode(999)), std::logic_error);
+}
+
+TEST(ProjectTree, TheLastChildIsDroppedWithEverythingBelowIt) {
+  struct Case {
+    std::string_view name;
+    int filesBefore;  // header files placed before the one dropped
+  };
+  for (const Case& c : {Case{"the only child", 0}, Case{"the last of three", 2}}) {
+    SCOPED_TRACE(c.name);
+    Skeleton s;
+    for (int i = 0; i < c.filesBefore; ++i) s.tree.addFileNode(s.header, "h" + std::to_string(i));
+    const auto before = flat(s.tree);
+    const ProjectNode file = s.tree.addFileNode(s.header, "gone.h");
+    s.tree.addChild(s.tree.categoryNode(file, DeclarationKind::Texts), "t");
+    s.tree.dropLastChild(s.header);
+    EXPECT_EQ(flat(s.tree), before);
+    EXPECT_EQ(s.tree.childCount(s.header), static_cast<std::size_t>(c.filesBefore));
+    // The room is used again, and the links hold.
+    s.tree.addFileNode(s.header, "next.h");
+    EXPECT_EQ(s.tree.childCount(s.header), static_cast<std::size_t>(c.filesBefore + 1));
+    EXPECT_EQ(s.tree.text(s.tree.child(s.header, c.filesBefore)), "next.h");
+    EXPECT_EQ(flat(s.tree).size(), before.size() + 9);
+  }
+  // A child with nodes appended after it elsewhere, or none at all, is a logic error.
+  Skeleton s;
+  s.tree.addFileNode(s.header, "a.h");
+  s.tree.addFileNode(s.code, "main.c");
+  const auto before = flat(s.tree);
+  EXPECT_THROW(s.tree.dropLastChild(s.header), std::logic_error);
+  EXPECT_THROW(s.tree.dropLastChild(s.tree.child(s.tree.child(s.header, 0), 0)), std::logic_error);
+  EXPECT_EQ(flat(s.tree), before);
+}
+
 TEST(ProjectTree, NodeAtWalksForwardAndBack) {
   Skeleton s;
   for (int i = 0; i < 5; ++i) s.tree.addFileNode(s.code, "f" + std::to_string(i) + ".c");
@@ -130,7 +185,8 @@ TEST(ProjectTree, ExpandAllAndClear) {
   Skeleton s;
   s.tree.addFileNode(s.code, "main.c");
   s.tree.expandAll(s.project);
-  for (std::size_t i = 0; i < s.tree.nodeCount(); ++i) EXPECT_TRUE(s.tree.expanded(s.tree.nodeAt(i)));
+  for (std::size_t i = 0; i < s.tree.nodeCount(); ++i)
+    EXPECT_TRUE(s.tree.expanded(s.tree.nodeAt(i)));
   s.tree.clear();
   EXPECT_EQ(s.tree.nodeCount(), 0u);
   EXPECT_FALSE(s.tree.codeSection());
@@ -155,7 +211,8 @@ TEST(ProjectTree, LargeTreesKeepEveryTextAndLinkAcrossStorageBlocks) {
     ASSERT_EQ(tree.nodeCount(), 1u + 150000u + 150u);
     for (int i = 0; i < 150000; i += 997) {
       const std::string want =
-          i == 70000 ? huge : std::to_string(i) + std::string(static_cast<std::size_t>(i % 40), 'x');
+          i == 70000 ? huge
+                     : std::to_string(i) + std::string(static_cast<std::size_t>(i % 40), 'x');
       EXPECT_EQ(tree.text(nodes[static_cast<std::size_t>(i)]), want) << i;
     }
     EXPECT_EQ(tree.text(nodes[70000]), huge);

@@ -63,7 +63,8 @@ TEST(RealDisk, BackslashesAndCaseAreResolvedLikeTheScriptsExpect) {
 
 TEST(RealDisk, ReadErrorsNameTheFileAndTheReason) {
 #ifdef _WIN32
-  GTEST_SKIP() << "the reason is the system's own sentence; the Windows one is tested in windows_disk_test";
+  GTEST_SKIP()
+      << "the reason is the system's own sentence; the Windows one is tested in windows_disk_test";
 #endif
   TempFolder t;
   RealDisk disk;
@@ -91,6 +92,23 @@ TEST(RealDisk, WritingReplacesTheFileAndKeepsTheNameAsGiven) {
   disk.writeFile(t / "Out/OLD.html", "other");  // a new file: names are kept exactly
   EXPECT_EQ(readFile(t / "Out/old.html"), "new");
   EXPECT_EQ(readFile(t / "Out/OLD.html"), "other");
+}
+
+// A folder's names are kept once for the folder, however its path is spelled, so a file written
+// into it is found by case under every spelling afterwards.
+TEST(RealDisk, AFileWrittenIsFoundByCaseUnderEverySpellingOfItsFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in case are one name on a Windows file system";
+#endif
+  TempFolder t;
+  t.write("site/index.html", "x");
+  t.write("other/x.h", "x");
+  RealDisk disk;
+  for (const char* spelling : {"site/", "site/../site/", "other/../site/", "SITE/./"})
+    EXPECT_FALSE(disk.isFile(t / (std::string(spelling) + "PAGE.HTML"))) << spelling;
+  disk.writeFile(t / "site/page.html", "new");
+  for (const char* spelling : {"site/", "site/../site/", "other/../site/", "SITE/./"})
+    EXPECT_EQ(disk.readFile(t / (std::string(spelling) + "PAGE.HTML")), "new") << spelling;
 }
 
 TEST(RealDisk, PiecesAreWrittenInOrderAsOneFile) {
