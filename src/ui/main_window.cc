@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -210,7 +211,11 @@ void TForm1::Button2Click() {
 #ifdef TARSEL_HAVE_GRAPH
   if (graphPreview_) graphPreview_->scanEnded(&tree_);
 #endif
-  if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) TreeView1->expandAll();
+  if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) {
+    // Nothing listens to the view's signal for each node it opens.
+    const QSignalBlocker quiet(TreeView1);
+    TreeView1->expandAll();
+  }
   showCounts();
   showDocumented(documented);
   Edit2->setText(showBytes(settings_.projectName));

@@ -1,6 +1,7 @@
 #include "ui/project_tree_model.h"
 
 #include <QColor>
+#include <algorithm>
 
 #include "coverage/documented.h"
 #include "ui/byte_text.h"
@@ -9,26 +10,13 @@ namespace tarsel::ui {
 
 using model::ProjectNode;
 
-namespace {
-
-// An index carries its node's id scrambled. Qt hashes a model index by adding its row to its
-// internal id and keeps the tree view's expanded and persistent indexes in open-addressing tables:
-// dense ids would fill long runs of neighbouring buckets there, and opening out a tree of half a
-// million nodes would take minutes. Multiplying by an odd number spreads the ids over the whole
-// word, and multiplying by its inverse gathers them again.
-constexpr quintptr kSpread = quintptr(0x9E3779B97F4A7C15u);
-constexpr quintptr inverseOf(quintptr odd) {
-  quintptr inverse = odd;  // Newton's iteration: each step doubles the correct low bits
-  for (int i = 0; i < 6; ++i) inverse *= 2 - odd * inverse;
-  return inverse;
-}
-constexpr quintptr kGather = inverseOf(kSpread);
-static_assert(kSpread * kGather == 1);
-
-}  // namespace
-
+// An index carries its node's id less its row times 16. Qt hashes a model index as its row times
+// 16 plus its internal id and keeps the persistent indexes (one for each node the view opens) in
+// an open-addressing table: the hash is then the node's id itself, so that no two nodes share a
+// hash, and the nodes the view opens one after another, whose ids are close, sit in neighbouring
+// buckets rather than all over a table of millions.
 QModelIndex ProjectTreeModel::indexFor(int row, std::uint32_t id) const {
-  return createIndex(row, 0, quintptr{id} * kSpread);
+  return createIndex(row, 0, quintptr{id} - (quintptr(row) << 4));
 }
 
 ProjectTreeModel::ProjectTreeModel(model::ProjectTree& tree, QObject* parent)
@@ -39,73 +27,76 @@ ProjectTreeModel::ProjectTreeModel(model::ProjectTree& tree, QObject* parent)
 void ProjectTreeModel::refresh() {
   beginResetModel();
   const std::size_t count = tree_.nodeCount();
-  children_.clear();
-  roots_.clear();
   scannedTexts_.clear();
-  firstChild_.assign(count + 1, 0);
-  parent_.assign(count, kNoParent);
+  cursors_ = {};
+  rootCount_ = 0;
   row_.assign(count, 0);
-  // Node ids are dense, 0 to count - 1; the roots are the first node and its siblings.
-  if (count > 0) {
-    int row = 0;
-    for (ProjectNode n = tree_.nodeAt(0); n.valid(); n = tree_.nextSibling(n)) {
-      roots_.push_back(n.id());
-      row_[n.id()] = row++;
-    }
-  }
-  children_.reserve(count);
-  for (std::uint32_t id = 0; id < count; ++id) {
-    firstChild_[id] = static_cast<std::uint32_t>(children_.size());
-    int row = 0;
-    for (ProjectNode c = tree_.firstChild(ProjectNode(id)); c.valid(); c = tree_.nextSibling(c)) {
-      children_.push_back(c.id());
-      parent_[c.id()] = id;
-      row_[c.id()] = row++;
-    }
-  }
-  firstChild_[count] = static_cast<std::uint32_t>(children_.size());
+  // A node's next sibling was added after it and has the larger id, so one pass in id order
+  // finds every row from the one before.
+  for (std::uint32_t id = 0; id < count; ++id)
+    if (const ProjectNode next = tree_.nextSibling(ProjectNode(id)); next.valid())
+      row_[next.id()] = row_[id] + 1;
+  // The roots are the first node and its siblings.
+  for (ProjectNode n = count > 0 ? ProjectNode(0) : ProjectNode(); n.valid();
+       n = tree_.nextSibling(n))
+    ++rootCount_;
   endResetModel();
 }
 
-const std::uint32_t* ProjectTreeModel::childrenOf(std::uint32_t id, int& count) const {
-  if (id == kNoParent) {
-    count = static_cast<int>(roots_.size());
-    return roots_.data();
-  }
-  count = static_cast<int>(firstChild_[id + 1] - firstChild_[id]);
-  return children_.data() + firstChild_[id];
+ProjectNode ProjectTreeModel::shownNode(const QModelIndex& index) const {
+  if (!index.isValid()) return {};
+  const ProjectNode node = nodeOf(index);
+  // While a scan rebuilds the tree, a modal question may let the view ask before refresh().
+  if (node.id() >= tree_.nodeCount() || node.id() >= row_.size()) return {};
+  return node;
+}
+
+int ProjectTreeModel::childCount(ProjectNode node) const {
+  if (node.valid()) return static_cast<int>(tree_.childCount(node));
+  return tree_.nodeCount() > 0 ? rootCount_ : 0;
 }
 
 ProjectNode ProjectTreeModel::nodeOf(const QModelIndex& index) const {
   if (!index.isValid()) return {};
-  return ProjectNode(static_cast<std::uint32_t>(index.internalId() * kGather));
+  return ProjectNode(static_cast<std::uint32_t>(index.internalId() + (quintptr(index.row()) << 4)));
 }
 
 QModelIndex ProjectTreeModel::indexOf(ProjectNode node) const {
   if (!node.valid() || node.id() >= row_.size()) return {};
-  return indexFor(row_[node.id()], node.id());
+  return indexFor(static_cast<int>(row_[node.id()]), node.id());
 }
 
 QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex& parent) const {
-  const std::uint32_t parentId = parent.isValid() ? nodeOf(parent).id() : kNoParent;
-  int count = 0;
-  const std::uint32_t* children = childrenOf(parentId, count);
-  if (column != 0 || row < 0 || row >= count) return {};
-  return indexFor(row, children[row]);
+  if (column != 0 || row < 0) return {};
+  const ProjectNode parentNode = shownNode(parent);
+  if (parent.isValid() && !parentNode.valid()) return {};
+  if (row >= childCount(parentNode)) return {};
+  const std::uint32_t parentId = parentNode.valid() ? parentNode.id() : kNoParent;
+  const int level = parentNode.valid() ? tree_.level(parentNode) + 1 : 0;
+  Cursor& c = cursors_[static_cast<std::size_t>(std::min(level, kLevels - 1))];
+  if (c.parent != parentId || c.row < 0 || c.row > row)
+    c = {parentId, 0, parentNode.valid() ? tree_.firstChild(parentNode).id() : 0};
+  for (; c.row < row; ++c.row) c.node = tree_.nextSibling(ProjectNode(c.node)).id();
+  return indexFor(row, c.node);
 }
 
 QModelIndex ProjectTreeModel::parent(const QModelIndex& child) const {
-  if (!child.isValid()) return {};
-  const std::uint32_t parentId = parent_[nodeOf(child).id()];
-  if (parentId == kNoParent) return {};
-  return indexFor(row_[parentId], parentId);
+  const ProjectNode node = shownNode(child);
+  if (!node.valid()) return {};
+  const ProjectNode up = tree_.parent(node);
+  if (!up.valid()) return {};
+  return indexFor(static_cast<int>(row_[up.id()]), up.id());
 }
 
 int ProjectTreeModel::rowCount(const QModelIndex& parent) const {
   if (parent.column() > 0) return 0;
-  int count = 0;
-  childrenOf(parent.isValid() ? nodeOf(parent).id() : kNoParent, count);
-  return count;
+  const ProjectNode node = shownNode(parent);
+  if (parent.isValid() && !node.valid()) return 0;
+  return childCount(node);
+}
+
+bool ProjectTreeModel::hasChildren(const QModelIndex& parent) const {
+  return rowCount(parent) > 0;
 }
 
 int ProjectTreeModel::columnCount(const QModelIndex&) const {
@@ -116,19 +107,17 @@ QVariant ProjectTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::ForegroundRole) return undocumentedColour(index);
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  // While a scan rebuilds the tree, a modal question may let the view repaint before refresh():
-  // a node that is gone then shows nothing rather than failing.
-  const ProjectNode node = nodeOf(index);
-  if (node.id() >= tree_.nodeCount()) return {};
+  // A node that is gone shows nothing rather than failing.
+  const ProjectNode node = shownNode(index);
+  if (!node.valid()) return {};
   return showBytes(tree_.text(node));
 }
 
 QVariant ProjectTreeModel::undocumentedColour(const QModelIndex& index) const {
-  const ProjectNode node = nodeOf(index);
-  if (node.id() >= tree_.nodeCount() || node.id() >= parent_.size()) return {};
-  if (tree_.level(node) != kDeclarationLevel) return {};
+  const ProjectNode node = shownNode(index);
+  if (!node.valid() || tree_.level(node) != kDeclarationLevel) return {};
   // A file's category nodes come in DeclarationKind order, so the category's row is the kind.
-  const int kindRow = row_[parent_[node.id()]];
+  const int kindRow = static_cast<int>(row_[tree_.parent(node).id()]);
   if (kindRow < 0 || kindRow >= static_cast<int>(model::kDeclarationKindCount)) return {};
   const auto kind = model::kAllDeclarationKinds[static_cast<std::size_t>(kindRow)];
   // The text as it stands, edits included: what the page would show.
@@ -137,9 +126,9 @@ QVariant ProjectTreeModel::undocumentedColour(const QModelIndex& index) const {
 }
 
 bool ProjectTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!index.isValid() || role != Qt::EditRole) return false;
-  const ProjectNode node = nodeOf(index);
-  if (node.id() >= tree_.nodeCount()) return false;
+  if (role != Qt::EditRole) return false;
+  const ProjectNode node = shownNode(index);
+  if (!node.valid()) return false;
   const std::string& scanned =
       scannedTexts_.try_emplace(node.id(), std::string(tree_.text(node))).first->second;
   const std::string bytes = bytesFor(value.toString(), scanned);
@@ -160,7 +149,11 @@ std::vector<std::uint32_t> ProjectTreeModel::editedNodes() const {
 
 Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  // A leaf says so: the view then keeps no expanded state for it when it opens the tree out.
+  const ProjectNode node = shownNode(index);
+  if (node.valid() && !tree_.hasChildren(node)) return flags | Qt::ItemNeverHasChildren;
+  return flags;
 }
 
 }  // namespace tarsel::ui

@@ -1,11 +1,12 @@
 // The project tree as the tree view sees it. The model reads the ProjectTree itself rather than a
-// copy: it keeps only the shape (each node's children and its row), taken again by refresh()
-// after every scan, and reads the texts live. Editing a label replaces the node's text. A
+// copy: it keeps only each node's row, taken again by refresh() after every scan, and reads the
+// children and texts live. Editing a label replaces the node's text. A
 // declaration whose page would show no comment for it is drawn in kUndocumentedColour.
 #pragma once
 
 #include <QAbstractItemModel>
 #include <QColor>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,7 @@ class ProjectTreeModel : public QAbstractItemModel {
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
   int rowCount(const QModelIndex& parent = {}) const override;
+  bool hasChildren(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -44,19 +46,26 @@ class ProjectTreeModel : public QAbstractItemModel {
   static constexpr std::uint32_t kNoParent = UINT32_MAX;
 
   QVariant undocumentedColour(const QModelIndex& index) const;
-  // The index of a node; it carries the node's id scrambled (see the source for why).
+  // The index of a node; it carries the node's id shifted by its row (see the source for why).
   QModelIndex indexFor(int row, std::uint32_t id) const;
-
-  // The children of the node with this id (or of the root level for kNoParent).
-  const std::uint32_t* childrenOf(std::uint32_t id, int& count) const;
+  // The node whose index the view holds, or none when the tree no longer has it.
+  model::ProjectNode shownNode(const QModelIndex& index) const;
+  // The number of children of a node, or of the root level for an invalid node.
+  int childCount(model::ProjectNode node) const;
 
   model::ProjectTree& tree_;
-  // Node ids of all children, grouped by parent; a parent's children start at firstChild_[id].
-  std::vector<std::uint32_t> children_;
-  std::vector<std::uint32_t> firstChild_;  // one more entry than nodes, for the end of the last
-  std::vector<std::uint32_t> roots_;
-  std::vector<std::uint32_t> parent_;
-  std::vector<int> row_;
+  int rootCount_ = 0;
+  std::vector<std::uint32_t> row_;  // each node's row among its siblings
+  // The child the view asked for last, one for each level of the tree: the view asks for the rows
+  // of a parent in turn, going down into each row's children between two rows, and the next row
+  // is then one step along the siblings rather than a walk from the first.
+  struct Cursor {
+    std::uint32_t parent = kNoParent;
+    int row = -1;
+    std::uint32_t node = kNoParent;
+  };
+  static constexpr int kLevels = 8;  // the tree has six, the root level one more
+  mutable std::array<Cursor, kLevels> cursors_{};
   // The text each edited node had from the scan, so that a label edited back to what it showed
   // gets its original bytes again, whatever code page they were in.
   std::unordered_map<std::uint32_t, std::string> scannedTexts_;
