@@ -29,7 +29,9 @@ int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& stat
   ctx.progress = progress ? &*progress : nullptr;
   ctx.reuseFiles = true;
   ctx.placedFiles = report;
-  if (report) report->besideProgress(progress ? &*progress : nullptr);
+  // Only a report written to the same terminal clears the progress line before each piece.
+  if (report && progress && platform::standardOutputIsTerminal())
+    report->besideProgress(&*progress);
   // The progress line goes when this returns; the report must not clear it afterwards.
   struct Unhook {
     StreamedScanReport* report;

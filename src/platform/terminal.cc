@@ -8,4 +8,8 @@ bool standardErrorIsTerminal() {
   return ::isatty(STDERR_FILENO) == 1;
 }
 
+bool standardOutputIsTerminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
+}
+
 }  // namespace tarsel::platform

@@ -5,5 +5,7 @@
 namespace tarsel::platform {
 
 bool standardErrorIsTerminal();
+// Whether standard output goes to a terminal too (then a report and the progress share it).
+bool standardOutputIsTerminal();
 
 }  // namespace tarsel::platform
