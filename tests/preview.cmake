@@ -6,8 +6,12 @@ file(GLOB TARSEL_PREVIEW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_D
 add_executable(tarsel_preview_tests ${TARSEL_PREVIEW_TEST_SOURCES}
                ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cc)
 target_include_directories(tarsel_preview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(TARSEL_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+if(WIN32)
+  add_library(PkgConfig::TARSEL_TEST_HTTPLIB ALIAS tarsel_httplib)  # see src/preview
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TARSEL_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
 target_link_libraries(tarsel_preview_tests PRIVATE tarselcli PkgConfig::TARSEL_TEST_HTTPLIB
                       GTest::gtest GTest::gtest_main)
 tarsel_warnings(tarsel_preview_tests)

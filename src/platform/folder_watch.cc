@@ -1,6 +1,6 @@
 #include "platform/folder_watch.h"
 
-#ifndef _WIN32  // the preview, which alone uses this, is not in the Windows build yet
+#ifndef _WIN32  // the Windows side is windows_folder_watch.cc
 
 #include <dirent.h>
 #include <fcntl.h>

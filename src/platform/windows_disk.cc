@@ -16,9 +16,9 @@ constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 constexpr std::wstring_view kLongSharePrefix = L"\\\\?\\UNC\\";
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The system's own sentence for an error, in its language, without the full stop and line break
-// it ends in: the messages around it are sentences of their own.
-std::string reasonOf(DWORD err) {
+}  // namespace
+
+std::string systemReason(unsigned long err) {
   char* text = nullptr;
   const DWORD n = ::FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -31,8 +31,10 @@ std::string reasonOf(DWORD err) {
   return reason;
 }
 
+namespace {
+
 [[noreturn]] void fail(std::string_view action, std::string_view path, DWORD err) {
-  throw FileError(action, std::string(path), reasonOf(err));
+  throw FileError(action, std::string(path), systemReason(err));
 }
 
 // Closes a handle on every way out.
@@ -340,6 +342,14 @@ std::optional<std::wstring> systemPath(std::string_view path) {
     return std::nullopt;
   }
   return system;
+}
+
+std::string RealDisk::resolve(std::string_view path) {
+  // Through UTF-16: in a code page of two-byte characters, a backslash byte may be half of one.
+  std::optional<std::wstring> wide = fromCodePage(path);
+  if (!wide || startsWith(*wide, kLongPrefix)) return std::string(path);
+  std::replace(wide->begin(), wide->end(), L'\\', L'/');
+  return toCodePage(*wide).value_or(std::string(path));
 }
 
 bool RealDisk::isFile(std::string_view path) {
