@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
-#include <tuple>
 #include <unordered_map>
 
 #include "platform/disk.h"
 #include "platform/folder_watch.h"
+#include "platform/polling_folder_watch.h"
 
 namespace tarsel::platform {
 
@@ -63,94 +62,44 @@ std::string nameOf(const wchar_t* name, std::size_t bytes) {
   return toCodePage(std::wstring_view(name, bytes / sizeof(wchar_t))).value_or(std::string());
 }
 
-// What a folder holds, as far as a change to it shows: each name's file id, size, times and
-// attributes, all from one question to the system per folder.
-using Listing =
-    std::map<std::string, std::tuple<long long, long long, long long, long long, DWORD>>;
-
-std::optional<Listing> listingOf(const std::string& folder) {
-  Handle dir(openFolder(folder, 0));
-  if (!dir.valid()) return std::nullopt;
-  Listing listing;
-  alignas(FILE_ID_BOTH_DIR_INFO) std::byte buffer[16384];
-  FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
-  while (::GetFileInformationByHandleEx(dir.get(), kind, buffer, sizeof buffer)) {
-    kind = FileIdBothDirectoryInfo;
-    for (std::size_t at = 0;;) {
-      const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer + at);
-      const std::string name = nameOf(entry->FileName, entry->FileNameLength);
-      if (name != "." && name != "..")
-        listing[name] = {entry->FileId.QuadPart, entry->EndOfFile.QuadPart,
-                         entry->LastWriteTime.QuadPart, entry->ChangeTime.QuadPart,
-                         entry->FileAttributes};
-      if (entry->NextEntryOffset == 0) break;
-      at += entry->NextEntryOffset;
-    }
-  }
-  if (::GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
-  return listing;
-}
-
-class PollingWatch : public FolderWatch {
+// Looks at the folders every `interval`, sleeping on an event that wake() sets in between.
+class PollingWatch : public PollingFolderWatch {
  public:
   explicit PollingWatch(std::chrono::milliseconds interval)
-      : interval_(interval), wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
-
-  std::vector<std::string> watch(const std::vector<std::string>& folders) override {
-    listings_.clear();
-    std::vector<std::string> watched;
-    for (const std::string& folder : folders) {
-      auto listing = listingOf(folder);
-      if (!listing) continue;
-      listings_[folder] = std::move(*listing);
-      watched.push_back(folder);
-    }
-    return watched;
-  }
-
-  Changes wait(std::optional<std::chrono::milliseconds> timeout) override {
-    Changes changes;
-    const auto deadline = deadlineOf(timeout);
-    for (;;) {
-      const DWORD step = std::min(static_cast<DWORD>(interval_.count()), waitTimeout(deadline));
-      // An auto-reset event: a wake before the wait stays set until the wait takes it.
-      if (::WaitForSingleObject(wake_.get(), step) == WAIT_OBJECT_0) {
-        changes.woken = true;
-        return changes;
-      }
-      for (auto it = listings_.begin(); it != listings_.end();) {
-        auto& [folder, listing] = *it;
-        auto now = listingOf(folder);
-        if (!now) {  // the folder is gone: stop looking at it
-          changes.entries.emplace(folder, "");
-          it = listings_.erase(it);
-          continue;
-        }
-        compare(folder, listing, *now, changes);
-        listing = std::move(*now);
-        ++it;
-      }
-      if (changes.any() || (deadline && Clock::now() >= *deadline)) return changes;
-    }
-  }
-
+      : PollingFolderWatch(interval), wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
   void wake() override { ::SetEvent(wake_.get()); }
 
  private:
-  // Every name that is new, gone or different in `now`.
-  static void compare(const std::string& folder, const Listing& before, const Listing& now,
-                      Changes& changes) {
-    for (const auto& [name, entry] : now) {
-      const auto old = before.find(name);
-      if (old == before.end() || old->second != entry) changes.entries.emplace(folder, name);
+  // Each name's file id, size, times and attributes, all from one question to the system.
+  std::optional<Listing> listingOf(const std::string& folder) override {
+    Handle dir(openFolder(folder, 0));
+    if (!dir.valid()) return std::nullopt;
+    Listing listing;
+    alignas(FILE_ID_BOTH_DIR_INFO) std::byte buffer[16384];
+    FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+    while (::GetFileInformationByHandleEx(dir.get(), kind, buffer, sizeof buffer)) {
+      kind = FileIdBothDirectoryInfo;
+      for (std::size_t at = 0;;) {
+        const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer + at);
+        const std::string name = nameOf(entry->FileName, entry->FileNameLength);
+        if (name != "." && name != "..")
+          listing[name] = {entry->FileId.QuadPart, entry->EndOfFile.QuadPart,
+                           entry->LastWriteTime.QuadPart, entry->ChangeTime.QuadPart,
+                           static_cast<long long>(entry->FileAttributes)};
+        if (entry->NextEntryOffset == 0) break;
+        at += entry->NextEntryOffset;
+      }
     }
-    for (const auto& [name, entry] : before)
-      if (!now.count(name)) changes.entries.emplace(folder, name);
+    if (::GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
+    return listing;
   }
 
-  std::chrono::milliseconds interval_;
+  // An auto-reset event: a wake before the sleep stays set until the sleep takes it.
+  bool sleepUnlessWoken(std::chrono::milliseconds step) override {
+    return ::WaitForSingleObject(wake_.get(), static_cast<DWORD>(step.count())) == WAIT_OBJECT_0;
+  }
+
   Handle wake_;
-  std::map<std::string, Listing> listings_;
 };
 
 // The system's own watch (ReadDirectoryChangesW): each folder has a read of its changes pending,

@@ -265,5 +265,21 @@ TEST(WindowsDisk, TheProgramFolderEndsInABackslashAndHoldsTheProgram) {
   EXPECT_TRUE(disk.isFile(folder + "tarsel_tests.exe"));
 }
 
+TEST(WindowsDisk, ResolvedPathsAreSplitAtSlashes) {
+  struct Row {
+    std::string path, resolved;
+  } rows[] = {
+      {"C:\\game\\main.c", "C:/game/main.c"},
+      {"game\\lib/a.h", "game/lib/a.h"},
+      {"\\\\server\\share\\a.h", "//server/share/a.h"},
+      {"plain.h", "plain.h"},
+      {"", ""},
+      // The system's own spelling is taken as it is: there a slash is no separator.
+      {"\\\\?\\C:\\game\\main.c", "\\\\?\\C:\\game\\main.c"},
+  };
+  RealDisk disk;
+  for (const Row& row : rows) EXPECT_EQ(disk.resolve(row.path), row.resolved) << row.path;
+}
+
 }  // namespace
 }  // namespace tarsel::platform
