@@ -23,6 +23,7 @@ class RealDisk : public Disk {
   bool copyFolder(std::string_view from, std::string_view intoFolder) override;
   void makeFolders(std::string_view path) override;
   std::optional<std::string> fileIdentity(std::string_view path) override;
+  std::optional<FileStamp> fileStamp(std::string_view path) override;
   std::string canonicalFolder(std::string_view path) override;
 
   // The path as callers that split paths at "/" need it: backslashes become slashes (the system
