@@ -65,15 +65,19 @@ class Output {
 };
 
 #ifdef _WIN32
-// tarseldoc running in the background, its output going to files, in a process group of its own
-// so that Ctrl-Break can be sent to it alone: what SIGINT and SIGTERM are on POSIX.
+BOOL WINAPI swallowCtrlC(DWORD event) {
+  return event == CTRL_C_EVENT;
+}
+
+// tarseldoc running in the background, its output going to files, on the tests' console: Ctrl-C
+// is what SIGINT and SIGTERM are on POSIX.
 class Running : public Output {
  public:
   Running(const testing::TempFolder& t, std::vector<std::string> args) : Output(t) {
-    // Ctrl-Break reaches only programs on the sender's console: one for the tests when they were
-    // started without (the C runtime's standard output stays where it was).
-    static const bool console = ::AllocConsole() || true;
-    (void)console;
+    // Ctrl-C goes to every program on the console, the tests too, which let it pass. A handler,
+    // unlike ignoring Ctrl-C, is not handed down to the programs started.
+    static const bool swallowed = ::SetConsoleCtrlHandler(swallowCtrlC, TRUE);
+    (void)swallowed;
     std::string commandLine = testing::commandLineOf(TARSELDOC_EXE, args);
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     auto create = [&](const std::string& name) {
@@ -88,8 +92,8 @@ class Running : public Output {
     startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = out;
     startup.hStdError = err;
-    EXPECT_TRUE(::CreateProcessA(TARSELDOC_EXE, commandLine.data(), nullptr, nullptr, TRUE,
-                                 CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process_));
+    EXPECT_TRUE(::CreateProcessA(TARSELDOC_EXE, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                 nullptr, nullptr, &startup, &process_));
     ::CloseHandle(out);
     ::CloseHandle(err);
   }
@@ -104,10 +108,10 @@ class Running : public Output {
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
 
-  // Sends Ctrl-Break (for any signal but 0) and returns the exit code (-1 when it did not end
+  // Sends Ctrl-C (for any signal but 0) and returns the exit code (-1 when it did not end
   // within ten seconds, or the event could not be sent: see unsent()).
   int end(int signal = SIGINT) {
-    if (signal != 0 && !::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, process_.dwProcessId)) {
+    if (signal != 0 && !::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
       unsent_ = true;
       return -1;
     }
@@ -120,7 +124,7 @@ class Running : public Output {
     return static_cast<int>(code);
   }
 
-  // Ctrl-Break could not be sent: Wine started without a terminal gives the tests no console.
+  // Ctrl-C could not be sent: Wine started without a terminal gives the tests no console.
   bool unsent() const { return unsent_; }
 
  private:
@@ -128,10 +132,10 @@ class Running : public Output {
   bool unsent_ = false;
 };
 
-// Skips the rest of a test whose program could not be sent Ctrl-Break.
-#define SKIP_IF_UNSENT(running)                                                          \
-  if ((running).unsent())                                                                \
-  GTEST_SKIP() << "Ctrl-Break cannot be sent here (no console, as under Wine without a " \
+// Skips the rest of a test whose program could not be sent Ctrl-C.
+#define SKIP_IF_UNSENT(running)                                                      \
+  if ((running).unsent())                                                            \
+  GTEST_SKIP() << "Ctrl-C cannot be sent here (no console, as under Wine without a " \
                   "terminal); what came before it was checked"
 #else
 // tarseldoc running in the background, its output going to files, ended by a signal.
