@@ -19,14 +19,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# Header-only libraries (toml++, CLI11, nlohmann-json, cpp-httplib) are the same for every system,
-# so the build machine's copies serve. The compiler must not see the rest of /usr/include, which
+# Header-only libraries (toml++, CLI11, nlohmann-json) are the same for every system, so the build
+# machine's copies serve (cpp-httplib is not header-only there: see src/preview/CMakeLists.txt). The compiler must not see the rest of /usr/include, which
 # holds the build machine's C library: only these are linked into a tree of their own, searched
 # for headers and package files like the MinGW tree.
 set(TARSEL_HEADER_ONLY_ROOT ${CMAKE_BINARY_DIR}/header-only)
-foreach(entry include/toml++ include/CLI include/nlohmann include/httplib.h
-              share/cmake/nlohmann_json share/cmake/CLI11 share/cmake/httplib
-              lib/cmake/tomlplusplus lib/cmake/CLI11 lib/cmake/httplib)
+foreach(entry include/toml++ include/CLI include/nlohmann
+              share/cmake/nlohmann_json share/cmake/CLI11
+              lib/cmake/tomlplusplus lib/cmake/CLI11)
   if(EXISTS /usr/${entry} AND NOT EXISTS ${TARSEL_HEADER_ONLY_ROOT}/usr/${entry})
     get_filename_component(parent ${TARSEL_HEADER_ONLY_ROOT}/usr/${entry} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})

@@ -9,3 +9,5 @@ target_sources(tarseldoc PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/windows_binary
 # The wide-character calls, and Windows 7 as the oldest system whose calls the disk uses.
 target_compile_definitions(tarselcore PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                                              _WIN32_WINNT=0x0601)
+# The preview's pieces in src/platform: sockets (winsock), the browser (the shell, through COM).
+target_link_libraries(tarselcore PUBLIC ws2_32 shell32 ole32)

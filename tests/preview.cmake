@@ -5,9 +5,16 @@ endif()
 file(GLOB TARSEL_PREVIEW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/preview/*.cc)
 add_executable(tarsel_preview_tests ${TARSEL_PREVIEW_TEST_SOURCES}
                ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cc)
+if(WIN32)
+  target_sources(tarsel_preview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/run_process.cc)
+endif()
 target_include_directories(tarsel_preview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(TARSEL_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+if(WIN32)
+  add_library(PkgConfig::TARSEL_TEST_HTTPLIB ALIAS tarsel_httplib)  # see src/preview
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TARSEL_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
 target_link_libraries(tarsel_preview_tests PRIVATE tarselcli PkgConfig::TARSEL_TEST_HTTPLIB
                       GTest::gtest GTest::gtest_main)
 tarsel_warnings(tarsel_preview_tests)
@@ -17,8 +24,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(tarsel_preview_tests PRIVATE -Wno-maybe-uninitialized)
 endif()
 target_compile_definitions(tarsel_preview_tests PRIVATE
-  TARSELDOC_EXE="$<TARGET_FILE:tarseldoc>"
-  TARSEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  TARSELDOC_EXE="${TARSEL_TEST_DRIVE}$<TARGET_FILE:tarseldoc>"
+  TARSEL_SOURCE_DIR="${TARSEL_TEST_DRIVE}${CMAKE_SOURCE_DIR}")
 add_dependencies(tarsel_preview_tests tarseldoc)
-gtest_discover_tests(tarsel_preview_tests TEST_PREFIX "preview."
-                     DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS preview)
+if(CMAKE_CROSSCOMPILING)
+  # Listing the tests would run the program at build time, which the build machine cannot.
+  add_test(NAME tarsel_preview_tests COMMAND tarsel_preview_tests)
+else()
+  gtest_discover_tests(tarsel_preview_tests TEST_PREFIX "preview."
+                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS preview)
+endif()

@@ -3,7 +3,7 @@
 #ifdef TARSEL_HAVE_PREVIEW
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <csignal>
+#include <atomic>
 #include <filesystem>
 #include <ostream>
 #include <random>
@@ -13,6 +13,7 @@
 #include "cli/project_options.h"
 #include "platform/browser.h"
 #include "platform/folder_watch.h"
+#include "platform/interrupt.h"
 #include "preview/live_export.h"
 #include "preview/preview_server.h"
 
@@ -22,34 +23,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Ctrl-C (and a polite kill) end the watch; the handler may only wake it.
-preview::LiveExport* g_running = nullptr;
+// Ctrl-C (and a polite request to stop) end the watch; the handler may only wake it.
+std::atomic<preview::LiveExport*> g_running{nullptr};
 
-extern "C" void endWatch(int) {
-  if (g_running) g_running->stop();
+void endWatch() {
+  if (preview::LiveExport* live = g_running.load()) live->stop();
 }
 
 class SignalsEndWatch {
  public:
-  explicit SignalsEndWatch(preview::LiveExport& live) {
-    g_running = &live;
-    struct sigaction action {};
-    action.sa_handler = endWatch;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &oldInt_);
-    ::sigaction(SIGTERM, &action, &oldTerm_);
-  }
-  ~SignalsEndWatch() {
-    ::sigaction(SIGINT, &oldInt_, nullptr);
-    ::sigaction(SIGTERM, &oldTerm_, nullptr);
-    g_running = nullptr;
-  }
+  explicit SignalsEndWatch(preview::LiveExport& live) { g_running = &live; }
+  ~SignalsEndWatch() { g_running = nullptr; }
   SignalsEndWatch(const SignalsEndWatch&) = delete;
   SignalsEndWatch& operator=(const SignalsEndWatch&) = delete;
 
  private:
-  struct sigaction oldInt_ {
-  }, oldTerm_{};
+  platform::StopRequests requests_{endWatch};
 };
 
 // A folder of its own under the system's temporary folder, removed with all it holds at the end.

@@ -1,6 +1,6 @@
 #include "platform/browser.h"
 
-#ifndef _WIN32  // the preview, which alone uses this, is not in the Windows build yet
+#ifndef _WIN32  // the Windows side is windows_browser.cc
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -5,8 +5,8 @@
 
 namespace tarsel::platform {
 
-// Asks the desktop to open `url` in the browser (xdg-open); returns at once. False when the
-// opener could not be started.
+// Asks the desktop to open `url` in the browser (xdg-open; on Windows, the shell's choice for web
+// addresses); returns at once. False when the opener could not be started.
 bool openInBrowser(const std::string& url);
 
 }  // namespace tarsel::platform

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/path.h"
+#include "platform/pieces_match.h"
 
 namespace tarsel::platform {
 
@@ -91,28 +92,16 @@ bool holdsPieces(const std::string& target, std::span<const std::string_view> pi
   if (fd.fd < 0) return false;
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::size_t total = 0;
-  for (const std::string_view piece : pieces) total += piece.size();
+  PiecesMatch match(pieces);
+  const std::size_t total = match.total();
   if (static_cast<std::size_t>(st.st_size) != total) return false;
   std::string buffer(std::min<std::size_t>(total, std::size_t{1} << 16), '\0');
-  std::size_t piece = 0, offset = 0;  // where the comparison stands in the pieces
   for (std::size_t left = total; left > 0;) {
     const ssize_t n = ::read(fd.fd, buffer.data(), std::min(buffer.size(), left));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    std::string_view got(buffer.data(), static_cast<std::size_t>(n));
-    left -= got.size();
-    while (!got.empty()) {
-      const std::string_view want = pieces[piece].substr(offset);
-      const std::size_t step = std::min(want.size(), got.size());
-      if (want.compare(0, step, got.substr(0, step)) != 0) return false;
-      got.remove_prefix(step);
-      offset += step;
-      if (offset == pieces[piece].size()) {
-        ++piece;
-        offset = 0;
-      }
-    }
+    left -= static_cast<std::size_t>(n);
+    if (!match.next(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return false;
   }
   return true;
 }

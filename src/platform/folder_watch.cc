@@ -1,6 +1,6 @@
 #include "platform/folder_watch.h"
 
-#ifndef _WIN32  // the preview, which alone uses this, is not in the Windows build yet
+#ifndef _WIN32  // the Windows side is windows_folder_watch.cc
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <map>
-#include <tuple>
 #include <unordered_map>
 
 #ifdef __linux__
 #include <sys/inotify.h>
 #endif
+
+#include "platform/polling_folder_watch.h"
 
 namespace tarsel::platform {
 
@@ -151,87 +151,39 @@ class InotifyWatch : public FolderWatch {
 
 #endif
 
-// What a folder holds, as far as a change to it shows: each name's inode, size and times.
-using Listing = std::map<std::string, std::tuple<ino_t, off_t, long long, long long, mode_t>>;
-
-std::optional<Listing> listingOf(const std::string& folder) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return std::nullopt;
-  Listing listing;
-  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat st {};
-    if (::lstat((prefix + name).c_str(), &st) != 0) continue;
-    listing[name] = {st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                     st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec, st.st_mode};
-  }
-  ::closedir(dir);
-  return listing;
-}
-
-class PollingWatch : public FolderWatch {
+// Looks at the folders every `interval`, sleeping on the wake pipe in between.
+class PollingWatch : public PollingFolderWatch {
  public:
-  explicit PollingWatch(std::chrono::milliseconds interval) : interval_(interval) {}
-
-  std::vector<std::string> watch(const std::vector<std::string>& folders) override {
-    listings_.clear();
-    std::vector<std::string> watched;
-    for (const std::string& folder : folders) {
-      auto listing = listingOf(folder);
-      if (!listing) continue;
-      listings_[folder] = std::move(*listing);
-      watched.push_back(folder);
-    }
-    return watched;
-  }
-
-  Changes wait(std::optional<std::chrono::milliseconds> timeout) override {
-    Changes changes;
-    const auto deadline = deadlineOf(timeout);
-    for (;;) {
-      int step = static_cast<int>(interval_.count());
-      const int left = pollTimeout(deadline);
-      if (left >= 0 && left < step) step = left;
-      pollfd fd{wake_.fd(), POLLIN, 0};
-      if (::poll(&fd, 1, step) > 0 && wake_.drain()) {
-        changes.woken = true;
-        return changes;
-      }
-      for (auto it = listings_.begin(); it != listings_.end();) {
-        auto& [folder, listing] = *it;
-        auto now = listingOf(folder);
-        if (!now) {  // the folder is gone: stop looking at it
-          changes.entries.emplace(folder, "");
-          it = listings_.erase(it);
-          continue;
-        }
-        compare(folder, listing, *now, changes);
-        listing = std::move(*now);
-        ++it;
-      }
-      if (changes.any() || (deadline && Clock::now() >= *deadline)) return changes;
-    }
-  }
-
+  using PollingFolderWatch::PollingFolderWatch;
   void wake() override { wake_.wake(); }
 
  private:
-  // Every name that is new, gone or different in `now`.
-  static void compare(const std::string& folder, const Listing& before, const Listing& now,
-                      Changes& changes) {
-    for (const auto& [name, entry] : now) {
-      const auto old = before.find(name);
-      if (old == before.end() || old->second != entry) changes.entries.emplace(folder, name);
+  // Each name's inode, size, times and mode.
+  std::optional<Listing> listingOf(const std::string& folder) override {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return std::nullopt;
+    Listing listing;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat st {};
+      if (::lstat((prefix + name).c_str(), &st) != 0) continue;
+      listing[name] = {static_cast<long long>(st.st_ino), static_cast<long long>(st.st_size),
+                       st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                       st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
+                       static_cast<long long>(st.st_mode)};
     }
-    for (const auto& [name, entry] : before)
-      if (!now.count(name)) changes.entries.emplace(folder, name);
+    ::closedir(dir);
+    return listing;
   }
 
-  std::chrono::milliseconds interval_;
+  bool sleepUnlessWoken(std::chrono::milliseconds step) override {
+    pollfd fd{wake_.fd(), POLLIN, 0};
+    return ::poll(&fd, 1, static_cast<int>(step.count())) > 0 && wake_.drain();
+  }
+
   WakePipe wake_;
-  std::map<std::string, Listing> listings_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Being told when something changes in a set of folders. Linux asks the kernel (inotify), so a
-// watch that sees nothing costs nothing; elsewhere the folders are looked at now and then.
+// Being told when something changes in a set of folders. Linux asks the kernel (inotify) and
+// Windows the system (ReadDirectoryChangesW), so a watch that sees nothing costs nothing;
+// elsewhere the folders are looked at now and then.
 #pragma once
 
 #include <chrono>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/pieces_match.h"
 
 namespace tarsel::platform {
 
@@ -16,9 +17,9 @@ constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 constexpr std::wstring_view kLongSharePrefix = L"\\\\?\\UNC\\";
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The system's own sentence for an error, in its language, without the full stop and line break
-// it ends in: the messages around it are sentences of their own.
-std::string reasonOf(DWORD err) {
+}  // namespace
+
+std::string systemReason(unsigned long err) {
   char* text = nullptr;
   const DWORD n = ::FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -31,8 +32,10 @@ std::string reasonOf(DWORD err) {
   return reason;
 }
 
+namespace {
+
 [[noreturn]] void fail(std::string_view action, std::string_view path, DWORD err) {
-  throw FileError(action, std::string(path), reasonOf(err));
+  throw FileError(action, std::string(path), systemReason(err));
 }
 
 // Closes a handle on every way out.
@@ -142,7 +145,44 @@ DWORD writeNewFile(const std::wstring& path, std::span<const std::string_view> p
 // Writes the pieces as `target`. Returns 0 or the system's error. A file already there is
 // replaced only once the new bytes are whole: they are written beside it and moved over it in
 // one step. A new file is written in place and removed again when the write fails.
+// Whether the regular file `target` holds exactly the pieces, one after another.
+bool holdsPieces(const std::wstring& target, std::span<const std::string_view> pieces) {
+  Handle file(::CreateFileW(target.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file.valid() || ::GetFileType(file.h) != FILE_TYPE_DISK ||
+      !::GetFileInformationByHandle(file.h, &info) || isFolderInfo(info))
+    return false;
+  PiecesMatch match(pieces);
+  const std::size_t total = match.total();
+  if (((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow) != total) return false;
+  std::string buffer(std::min<std::size_t>(total, std::size_t{1} << 16), '\0');
+  for (std::size_t left = total; left > 0;) {
+    DWORD n = 0;
+    const auto chunk = static_cast<DWORD>(std::min(buffer.size(), left));
+    if (!::ReadFile(file.h, buffer.data(), chunk, &n, nullptr) || n == 0) return false;
+    left -= n;
+    if (!match.next(std::string_view(buffer.data(), n))) return false;
+  }
+  return true;
+}
+
+// 0 when files may be added to the folder of `target` (the system checks the access as it opens
+// it), else the system's error.
+DWORD folderTakesFiles(const std::wstring& target) {
+  const std::size_t cut = target.find_last_of(L'\\');
+  if (cut == std::wstring::npos) return 0;
+  Handle folder(::CreateFileW(target.substr(0, cut).c_str(), FILE_ADD_FILE, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return folder.valid() ? 0 : ::GetLastError();
+}
+
+// Writes the pieces as `target`. Returns 0 or the system's error. A file that already holds these
+// bytes is left as it is, with its time of last write, so that whatever watches the folder sees
+// only real changes; its folder must still take files, so that an export reports the same
+// faults either way.
 DWORD replaceFile(const std::wstring& target, std::span<const std::string_view> pieces) {
+  if (holdsPieces(target, pieces)) return folderTakesFiles(target);
   const DWORD created = writeNewFile(target, pieces);
   if (created != ERROR_FILE_EXISTS && created != ERROR_ALREADY_EXISTS) return created;
 
@@ -342,6 +382,14 @@ std::optional<std::wstring> systemPath(std::string_view path) {
   return system;
 }
 
+std::string RealDisk::resolve(std::string_view path) {
+  // Through UTF-16: in a code page of two-byte characters, a backslash byte may be half of one.
+  std::optional<std::wstring> wide = fromCodePage(path);
+  if (!wide || startsWith(*wide, kLongPrefix)) return std::string(path);
+  std::replace(wide->begin(), wide->end(), L'\\', L'/');
+  return toCodePage(*wide).value_or(std::string(path));
+}
+
 bool RealDisk::isFile(std::string_view path) {
   const auto info = lookAt(path);
   return info && !isFolderInfo(*info);
@@ -353,10 +401,23 @@ bool RealDisk::isFolder(std::string_view path) {
 }
 
 std::optional<std::string> RealDisk::fileIdentity(std::string_view path) {
+  std::optional<FileStamp> stamp = fileStamp(path);
+  if (!stamp) return std::nullopt;
+  return std::move(stamp->identity);
+}
+
+std::optional<FileStamp> RealDisk::fileStamp(std::string_view path) {
   const auto info = lookAt(path);
   if (!info || isFolderInfo(*info)) return std::nullopt;
   const std::uint64_t index = (std::uint64_t{info->nFileIndexHigh} << 32) | info->nFileIndexLow;
-  return std::to_string(info->dwVolumeSerialNumber) + ":" + std::to_string(index);
+  const std::uint64_t size = (std::uint64_t{info->nFileSizeHigh} << 32) | info->nFileSizeLow;
+  // The time of last write counts 100 ns steps since 1601; the stamp counts nanoseconds since 1970.
+  constexpr std::int64_t kFrom1601To1970 = 116444736000000000;
+  const auto written =
+      static_cast<std::int64_t>((std::uint64_t{info->ftLastWriteTime.dwHighDateTime} << 32) |
+                                info->ftLastWriteTime.dwLowDateTime);
+  return FileStamp{std::to_string(info->dwVolumeSerialNumber) + ":" + std::to_string(index), size,
+                   (written - kFrom1601To1970) * 100};
 }
 
 std::string RealDisk::readStart(std::string_view path, std::size_t limit) {

@@ -23,9 +23,18 @@ class RealDisk : public Disk {
   bool copyFolder(std::string_view from, std::string_view intoFolder) override;
   void makeFolders(std::string_view path) override;
   std::optional<std::string> fileIdentity(std::string_view path) override;
+  std::optional<FileStamp> fileStamp(std::string_view path) override;
   std::string canonicalFolder(std::string_view path) override;
+
+  // The path as callers that split paths at "/" need it: backslashes become slashes (the system
+  // finds names in any case itself). A path behind "\\?\" is the system's own and stays as it is.
+  std::string resolve(std::string_view path);
 };
 
+// The system's own sentence for an error code (GetLastError, WSAGetLastError), in its language,
+// without the full stop and line break it ends in: the messages around it are sentences of their
+// own.
+std::string systemReason(unsigned long error);
 // The UTF-16 text of 8-bit text in the ANSI code page; nothing when the bytes are not text there.
 std::optional<std::wstring> fromCodePage(std::string_view text);
 // The 8-bit text in the ANSI code page of UTF-16 text; nothing when the code page cannot hold it.

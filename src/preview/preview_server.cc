@@ -2,10 +2,8 @@
 
 #include <httplib.h>
 
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -129,7 +127,7 @@ class PreviewServer::Impl {
     const int last = port ? first : first + kPortsToTry - 1;
     std::string problem;
     for (int p = first; p <= last; ++p) {
-      errno = 0;
+      platform::clearSocketError();
       if (server_.bind_to_port(address, p)) {
         bound = port_ = p;
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -138,7 +136,7 @@ class PreviewServer::Impl {
         return std::nullopt;
       }
       problem = "cannot listen on " + hostForm(address) + ":" + std::to_string(p) + ": " +
-                (errno ? std::strerror(errno) : "the address cannot be used");
+                platform::socketError().value_or("the address cannot be used");
     }
     return problem;
   }

@@ -38,8 +38,10 @@ std::optional<std::string> fileInside(const std::string& root, const std::string
   const fs::path file = fs::canonical(fs::path(root) / relative, ec);
   if (ec) return std::nullopt;
   const std::string found = file.string();
+  // The system's separator: canonical paths are spelled with it.
+  constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
   std::string prefix = root;
-  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  if (prefix.empty() || prefix.back() != kSeparator) prefix += kSeparator;
   if (found.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
   return found;

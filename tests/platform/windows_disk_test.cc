@@ -265,5 +265,103 @@ TEST(WindowsDisk, TheProgramFolderEndsInABackslashAndHoldsTheProgram) {
   EXPECT_TRUE(disk.isFile(folder + "tarsel_tests.exe"));
 }
 
+TEST(WindowsDisk, ResolvedPathsAreSplitAtSlashes) {
+  struct Row {
+    std::string path, resolved;
+  } rows[] = {
+      {"C:\\game\\main.c", "C:/game/main.c"},
+      {"game\\lib/a.h", "game/lib/a.h"},
+      {"\\\\server\\share\\a.h", "//server/share/a.h"},
+      {"plain.h", "plain.h"},
+      {"", ""},
+      // The system's own spelling is taken as it is: there a slash is no separator.
+      {"\\\\?\\C:\\game\\main.c", "\\\\?\\C:\\game\\main.c"},
+  };
+  RealDisk disk;
+  for (const Row& row : rows) EXPECT_EQ(disk.resolve(row.path), row.resolved) << row.path;
+}
+
+// The file's id and time of last write: both stay when a file is left as it is.
+struct Written {
+  std::string id;
+  std::int64_t time;
+  bool operator==(const Written&) const = default;
+};
+Written writtenOf(const std::string& path) {
+  RealDisk disk;
+  const std::optional<FileStamp> stamp = disk.fileStamp(path);
+  if (!stamp) return {"", -1};
+  return {stamp->identity, stamp->modified.value_or(-1)};
+}
+// Sets the time of last write to 1 January 2000, so that a write today shows.
+void ageFile(const std::string& path) {
+  const std::wstring wide = fs::path(path).wstring();
+  HANDLE file = ::CreateFileW(wide.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  const std::uint64_t old = 125911584000000000;  // 2000-01-01 in 100 ns steps since 1601
+  const FILETIME time{static_cast<DWORD>(old), static_cast<DWORD>(old >> 32)};
+  EXPECT_TRUE(::SetFileTime(file, nullptr, nullptr, &time));
+  ::CloseHandle(file);
+}
+
+TEST(WindowsDisk, AFileThatHoldsTheBytesAlreadyIsNotWrittenAgain) {
+  struct Case {
+    std::string name, old;
+    std::vector<std::string> pieces;
+    bool kept;
+  } cases[] = {
+      {"same.html", "<p>same</p>", {"<p>same</p>"}, true},
+      {"pieces.html", "<p>same</p>", {"<p>", "same", "</p>"}, true},
+      {"empty.html", "", {}, true},
+      {"longer.html", "<p>same</p>", {"<p>same</p>", "\n"}, false},
+      {"shorter.html", "<p>same</p>\n", {"<p>same</p>"}, false},
+      {"differs.html", "<p>same</p>", {"<p>sane</p>"}, false},
+      {"differs-late.html", std::string(100000, 'a') + "b", {std::string(100001, 'a')}, false},
+  };
+  TempFolder t;
+  RealDisk disk;
+  for (const Case& c : cases) {
+    t.write(c.name, c.old);
+    ageFile(t / c.name);
+    const Written before = writtenOf(t / c.name);
+    std::vector<std::string_view> views(c.pieces.begin(), c.pieces.end());
+    disk.writePieces(t / c.name, views);
+    std::string all;
+    for (const auto& piece : c.pieces) all += piece;
+    EXPECT_EQ(readFile(t / c.name), all) << c.name;
+    EXPECT_EQ(writtenOf(t / c.name) == before, c.kept) << c.name;
+  }
+  // A copy onto a file that holds its bytes leaves that file too.
+  t.write("from.css", "body {}\n");
+  t.write("to.css", "body {}\n");
+  ageFile(t / "to.css");
+  const Written before = writtenOf(t / "to.css");
+  EXPECT_TRUE(disk.copyFile(t / "from.css", t / "to.css"));
+  EXPECT_EQ(writtenOf(t / "to.css"), before);
+}
+
+TEST(WindowsDisk, AFileStampIsOneForEverySpellingAndFollowsTheFile) {
+  TempFolder t;
+  RealDisk disk;
+  t.write("Game/Main.c", "12345");
+  ageFile(t / "Game/Main.c");
+  const std::optional<FileStamp> stamp = disk.fileStamp(t / "Game/Main.c");
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(stamp->identity, disk.fileIdentity(t / "Game/Main.c"));
+  EXPECT_EQ(stamp->size, 5u);
+  EXPECT_EQ(stamp->modified, 946684800LL * 1000000000);  // 2000-01-01 since 1970, in ns
+  const std::string other = "\\\\?\\" + fs::path(t / "game\\MAIN.C").make_preferred().string();
+  EXPECT_TRUE(stamp->sameUnchanged(disk.fileStamp(other).value()));
+  disk.writeFile(t / "Game/Main.c", "123456");
+  const std::optional<FileStamp> after = disk.fileStamp(t / "Game/Main.c");
+  ASSERT_TRUE(after);
+  EXPECT_FALSE(stamp->sameUnchanged(*after));
+  EXPECT_EQ(after->size, 6u);
+  // Folders and missing files have none.
+  EXPECT_FALSE(disk.fileStamp(t / "Game"));
+  EXPECT_FALSE(disk.fileStamp(t / "Game/missing.h"));
+}
+
 }  // namespace
 }  // namespace tarsel::platform

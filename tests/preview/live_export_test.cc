@@ -4,6 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <stdio.h>
 #include <sys/stat.h>
 
@@ -11,11 +14,32 @@
 #include <functional>
 
 #include "preview/preview_fixture.h"
+#include "support/system_reasons.h"
 
 namespace tarsel::preview {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A file renamed over another, and a file's time set to now, as editors and `touch` do it.
+#ifdef _WIN32
+// rename() on Windows refuses to replace a file: editors use the system's replacing move.
+int renameFile(const char* from, const char* to) {
+  return ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : -1;
+}
+int touchFile(const char* path) {
+  std::error_code ec;
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+  return ec ? -1 : 0;
+}
+#else
+int renameFile(const char* from, const char* to) {
+  return ::rename(from, to);
+}
+int touchFile(const char* path) {
+  return ::utimensat(AT_FDCWD, path, nullptr, 0);
+}
+#endif
 
 // Long enough for every event of a change already made to arrive and settle, short enough to
 // keep the table quick: the changes are all made before the watch is asked.
@@ -29,7 +53,7 @@ struct SavePattern {
 
 void renameOver(const testing::TempFolder& t, const std::string& temp, const std::string& to) {
   t.write(temp, "// Helpers\nfunction help() { // helps a lot\n}\n");
-  ASSERT_EQ(::rename((t / temp).c_str(), (t / to).c_str()), 0);
+  ASSERT_EQ(renameFile((t / temp).c_str(), (t / to).c_str()), 0);
 }
 
 const SavePattern kPatterns[] = {
@@ -44,11 +68,7 @@ const SavePattern kPatterns[] = {
        t.write("game/a.h", "// Helpers\nfunction helper() { // renamed\n}\n");
      },
      1},
-    {"touch only",
-     [](const auto& t) {
-       ASSERT_EQ(::utimensat(AT_FDCWD, (t / "game/a.h").c_str(), nullptr, 0), 0);
-     },
-     0},
+    {"touch only", [](const auto& t) { ASSERT_EQ(touchFile((t / "game/a.h").c_str()), 0); }, 0},
     {"same bytes saved again",
      [](const auto& t) { t.write("game/a.h", "// Helpers\nfunction help() { // helps\n}\n"); }, 0},
     {"a new file included (script saved first)",
@@ -80,7 +100,7 @@ const SavePattern kPatterns[] = {
     {"the stylesheet replaced through a rename",
      [](const auto& t) {
        t.write("tpl/doc.css.new", "body { color: red; }\n");
-       ASSERT_EQ(::rename((t / "tpl/doc.css.new").c_str(), (t / "tpl/doc.css").c_str()), 0);
+       ASSERT_EQ(renameFile((t / "tpl/doc.css.new").c_str(), (t / "tpl/doc.css").c_str()), 0);
      },
      1},
 };
@@ -163,13 +183,15 @@ TEST(LiveExport, AFailedExportIsReportedAndTheWatchGoesOn) {
   auto failed = live.next(kQuiet);
   ASSERT_TRUE(failed);
   EXPECT_FALSE(failed->ok);
-  EXPECT_EQ(failed->messages,
-            "Cannot read file \"" + (p.t / "text/about.txt") + "\": Is a directory\n");
+  EXPECT_EQ(
+      testing::asPinned(failed->messages),
+      testing::asPinned("Cannot read file \"" + (p.t / "text/about.txt") + "\": Is a directory\n"));
   EXPECT_EQ(PreviewProject::filesIn(p.t / "site"), before);
-  EXPECT_EQ(describe(*failed, "site"),
-            "tarseldoc: \"" + (p.t / "text/about.txt") + "\" changed: the export failed after " +
-                std::to_string(failed->took.count()) + " ms\n  Cannot read file \"" +
-                (p.t / "text/about.txt") + "\": Is a directory\n");
+  EXPECT_EQ(testing::asPinned(describe(*failed, "site")),
+            testing::asPinned("tarseldoc: \"" + (p.t / "text/about.txt") +
+                              "\" changed: the export failed after " +
+                              std::to_string(failed->took.count()) + " ms\n  Cannot read file \"" +
+                              (p.t / "text/about.txt") + "\": Is a directory\n"));
   // Mended, it exports again.
   std::filesystem::remove(p.t / "text/about.txt");
   p.t.write("text/about.txt", "Back again.\n");

@@ -14,6 +14,13 @@
 
 namespace tarsel::preview {
 
+// The system's reason for a port that is taken.
+#ifdef _WIN32
+inline const std::string kAddressInUse = platform::systemReason(10048);  // WSAEADDRINUSE
+#else
+inline const std::string kAddressInUse = "Address already in use";
+#endif
+
 class PreviewProject {
  public:
   PreviewProject() {

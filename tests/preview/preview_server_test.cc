@@ -106,9 +106,11 @@ TEST(PreviewServer, HostilePathsAndHostsAreRefusedAndTheServerStaysUp) {
   ServedProject s;
   const testing::TempFolder& t = s.p.t;
   t.write("secret.txt", "secret");
+#ifndef _WIN32  // links need a privilege on Windows, which tests cannot count on
   ASSERT_EQ(::symlink((t / "secret.txt").c_str(), (t / "site/out.html").c_str()), 0);
   ASSERT_EQ(::symlink(t.path().c_str(), (t / "site/up").c_str()), 0);
   ASSERT_EQ(::symlink((t / "site/index.html").c_str(), (t / "site/inside.html").c_str()), 0);
+#endif
   const int port = s.server.port();
   const std::string at = ":" + std::to_string(port);
   struct Row {
@@ -121,7 +123,9 @@ TEST(PreviewServer, HostilePathsAndHostsAreRefusedAndTheServerStaysUp) {
       {"/index.html", "[::1]" + at, 200},
       {"/index.html", "LocalHost", 200},
       {"/doc.css", "localhost", 200},
+#ifndef _WIN32
       {"/inside.html", "localhost", 200},
+#endif
       {"/index.html?next=../../secret.txt", "localhost", 200},
       {"/index.html", "evil.example", 403},
       {"/index.html", "evil.example" + at, 403},
@@ -143,6 +147,17 @@ TEST(PreviewServer, HostilePathsAndHostsAreRefusedAndTheServerStaysUp) {
       {"/img/", "localhost", 404},
       {"/missing.html", "localhost", 404},
       {"/" + t.path() + "secret.txt", "localhost", 404},
+#ifdef _WIN32
+      // What Windows reads in a name: drives, devices and a file's streams.
+      {"/C:/windows/win.ini", "localhost", 404},
+      {"/C:secret.txt", "localhost", 404},
+      {"/C:%5cwindows%5cwin.ini", "localhost", 404},
+      {"/CON", "localhost", 404},
+      {"/nul.html", "localhost", 404},
+      {"/img/NUL", "localhost", 404},
+      {"/index.html::$DATA", "localhost", 404},
+      {"/\\\\?\\C:\\windows\\win.ini", "localhost", 404},
+#endif
   };
   for (const Row& row : rows) {
     const Answer a = get(port, row.target, {{"Host", row.host}});
@@ -252,14 +267,27 @@ TEST(PreviewServer, AFailedExportKeepsTheOldSiteAndShowsWhyUntilTheNextGoodOne) 
   s.server.exportFailed(failed->messages);
 
   const std::string during = get(port, "/index.html").body;
-  EXPECT_NE(during.find("Cannot read file &quot;" + (s.p.t / "text/about.txt") +
-                        "&quot;: Is a directory"),
-            std::string::npos);
+#ifdef _WIN32
+  const std::string reason = "";  // the system's own words, whatever its language
+#else
+  const std::string reason = "Is a directory";
+#endif
+  EXPECT_NE(
+      during.find("Cannot read file &quot;" + (s.p.t / "text/about.txt") + "&quot;: " + reason),
+      std::string::npos);
   EXPECT_EQ(during.substr(0, during.find("<pre")), before.substr(0, before.find("<script>")));
   // An open page is told too.
   const Answer told = firstEvent(port, std::string(kEventsPath) + "?since=1");
+#ifdef _WIN32
+  const std::string toldStart =
+      "event: failed\ndata: Cannot read file \"" + (s.p.t / "text/about.txt") + "\": ";
+  EXPECT_TRUE(told.body.starts_with(toldStart) && told.body.ends_with("\n\n") &&
+              told.body.find('\n', toldStart.size()) == told.body.size() - 2)
+      << told.body;
+#else
   EXPECT_EQ(told.body, "event: failed\ndata: Cannot read file \"" + (s.p.t / "text/about.txt") +
                            "\": Is a directory\n\n");
+#endif
 
   std::filesystem::remove(s.p.t / "text/about.txt");
   s.p.t.write("text/about.txt", "Mended.\n");
@@ -286,9 +314,8 @@ TEST(PreviewServer, PortRules) {
   EXPECT_GT(second.port(), kDefaultPort);
   // A port given that is taken: an error that says so.
   PreviewServer third(t.path());
-  EXPECT_EQ(
-      third.start("127.0.0.1", first.port()),
-      "cannot listen on 127.0.0.1:" + std::to_string(first.port()) + ": Address already in use");
+  EXPECT_EQ(third.start("127.0.0.1", first.port()),
+            "cannot listen on 127.0.0.1:" + std::to_string(first.port()) + ": " + kAddressInUse);
   EXPECT_EQ(get(first.port(), "/").status, 404);  // the first is undisturbed
   // Once free, it can be had again at once.
   const int port = second.port();

@@ -1,12 +1,20 @@
 // `tarseldoc serve` and `tarseldoc export --watch` as programs: what they print, Ctrl-C, the
 // temporary folder, a taken port and bad command lines.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <csignal>
+
+#include "support/run_process.h"
+#else
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -16,7 +24,9 @@
 #include "preview/preview_fixture.h"
 #include "preview/preview_server.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace tarsel::preview {
 namespace {
@@ -24,10 +34,114 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// tarseldoc running in the background, its output going to files, ended by a signal.
-class Running {
+// What a program running in the background writes into two files, and waiting for a line in it.
+class Output {
  public:
-  Running(const testing::TempFolder& t, std::vector<std::string> args) : t_(t) {
+  explicit Output(const testing::TempFolder& t) : t_(t) {}
+
+  std::string out() const { return read("out.txt"); }
+  std::string err() const { return read("err.txt"); }
+
+  // Waits (ten seconds at most) until the output matches `pattern`; returns the match's groups.
+  std::smatch waitFor(const std::string& pattern) {
+    const std::regex re(pattern);
+    const auto end = Clock::now() + 10s;
+    while (Clock::now() < end) {
+      seen_ = out();
+      std::smatch match;
+      if (std::regex_search(seen_, match, re)) return match;
+      std::this_thread::sleep_for(20ms);
+    }
+    ADD_FAILURE() << "no '" << pattern << "' in:\n" << seen_ << "\nstandard error:\n" << err();
+    return {};
+  }
+
+ private:
+  std::string read(const char* name) const {
+    return std::filesystem::exists(t_ / name) ? testing::readFile(t_ / name) : std::string();
+  }
+  const testing::TempFolder& t_;
+  std::string seen_;
+};
+
+#ifdef _WIN32
+BOOL WINAPI swallowCtrlC(DWORD event) {
+  return event == CTRL_C_EVENT;
+}
+
+// tarseldoc running in the background, its output going to files, on the tests' console: Ctrl-C
+// is what SIGINT and SIGTERM are on POSIX.
+class Running : public Output {
+ public:
+  Running(const testing::TempFolder& t, std::vector<std::string> args) : Output(t) {
+    // Ctrl-C goes to every program on the console, the tests too, which let it pass. A handler,
+    // unlike ignoring Ctrl-C, is not handed down to the programs started.
+    static const bool swallowed = ::SetConsoleCtrlHandler(swallowCtrlC, TRUE);
+    (void)swallowed;
+    std::string commandLine = testing::commandLineOf(TARSELDOC_EXE, args);
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    auto create = [&](const std::string& name) {
+      return ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE out = create(t / "out.txt");
+    const HANDLE err = create(t / "err.txt");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    EXPECT_TRUE(::CreateProcessA(TARSELDOC_EXE, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                 nullptr, nullptr, &startup, &process_));
+    ::CloseHandle(out);
+    ::CloseHandle(err);
+  }
+  ~Running() {
+    if (process_.hProcess) {
+      ::TerminateProcess(process_.hProcess, 137);
+      ::WaitForSingleObject(process_.hProcess, INFINITE);
+      ::CloseHandle(process_.hProcess);
+      ::CloseHandle(process_.hThread);
+    }
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+  // Sends Ctrl-C (for any signal but 0) and returns the exit code (-1 when it did not end
+  // within ten seconds, or the event could not be sent: see unsent()).
+  int end(int signal = SIGINT) {
+    if (signal != 0 && !::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+      unsent_ = true;
+      return -1;
+    }
+    if (::WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.hProcess, &code);
+    ::CloseHandle(process_.hProcess);
+    ::CloseHandle(process_.hThread);
+    process_ = {};
+    return static_cast<int>(code);
+  }
+
+  // Ctrl-C could not be sent: Wine started without a terminal gives the tests no console.
+  bool unsent() const { return unsent_; }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  bool unsent_ = false;
+};
+
+// Skips the rest of a test whose program could not be sent Ctrl-C.
+#define SKIP_IF_UNSENT(running)                                                      \
+  if ((running).unsent())                                                            \
+  GTEST_SKIP() << "Ctrl-C cannot be sent here (no console, as under Wine without a " \
+                  "terminal); what came before it was checked"
+#else
+// tarseldoc running in the background, its output going to files, ended by a signal.
+class Running : public Output {
+ public:
+  Running(const testing::TempFolder& t, std::vector<std::string> args) : Output(t) {
     args.insert(args.begin(), TARSELDOC_EXE);
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
@@ -50,23 +164,6 @@ class Running {
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
 
-  std::string out() const { return read("out.txt"); }
-  std::string err() const { return read("err.txt"); }
-
-  // Waits (ten seconds at most) until the output matches `pattern`; returns the match's groups.
-  std::smatch waitFor(const std::string& pattern) {
-    const std::regex re(pattern);
-    const auto end = Clock::now() + 10s;
-    while (Clock::now() < end) {
-      seen_ = out();
-      std::smatch match;
-      if (std::regex_search(seen_, match, re)) return match;
-      std::this_thread::sleep_for(20ms);
-    }
-    ADD_FAILURE() << "no '" << pattern << "' in:\n" << seen_ << "\nstandard error:\n" << err();
-    return {};
-  }
-
   // Sends the signal and returns the exit code (-1 when it did not end within ten seconds).
   int end(int signal = SIGINT) {
     ::kill(pid_, signal);
@@ -83,13 +180,18 @@ class Running {
   }
 
  private:
-  std::string read(const char* name) const {
-    return std::filesystem::exists(t_ / name) ? testing::readFile(t_ / name) : std::string();
-  }
-  const testing::TempFolder& t_;
   pid_t pid_ = -1;
-  std::string seen_;
 };
+#endif
+
+// A path inside a pattern: Windows' backslashes would be taken for escapes.
+std::string inPattern(const std::string& path) {
+#ifdef _WIN32
+  return std::regex_replace(path, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
+#else
+  return path;
+#endif
+}
 
 TEST(ServeCommand, ServesATemporaryFolderAndCtrlCEndsCleanlyAndRemovesIt) {
   PreviewProject p;
@@ -106,7 +208,11 @@ TEST(ServeCommand, ServesATemporaryFolderAndCtrlCEndsCleanlyAndRemovesIt) {
   auto page = client.Get("/main.c.html");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
-  EXPECT_EQ(serve.end(), 0) << serve.err();
+  const int code = serve.end();
+#ifdef _WIN32
+  SKIP_IF_UNSENT(serve);
+#endif
+  EXPECT_EQ(code, 0) << serve.err();
   EXPECT_FALSE(std::filesystem::exists(folder));
   EXPECT_EQ(serve.out().substr(serve.out().rfind("tarseldoc: ")), "tarseldoc: stopped\n");
   EXPECT_EQ(serve.err(), "");
@@ -122,10 +228,14 @@ TEST(ServeCommand, ExportWatchExportsAgainAfterASaveAndCtrlCEndsCleanly) {
   ASSERT_FALSE(watch.waitFor("watching [0-9]+ folders for changes").empty());
   p.t.write("game/a.h", "// More helpers\nfunction help() { // helps\n}\n");
   ASSERT_FALSE(watch
-                   .waitFor("\"" + p.t / "game/a.h" + "\" changed: exported into \"" +
-                            p.t / "site" + "\" in [0-9]+ ms\n")
+                   .waitFor("\"" + inPattern(p.t / "game/a.h") + "\" changed: exported into \"" +
+                            inPattern(p.t / "site") + "\" in [0-9]+ ms\n")
                    .empty());
-  EXPECT_EQ(watch.end(SIGTERM), 0) << watch.err();
+  const int code = watch.end(SIGTERM);
+#ifdef _WIN32
+  SKIP_IF_UNSENT(watch);
+#endif
+  EXPECT_EQ(code, 0) << watch.err();
   EXPECT_EQ(PreviewProject::filesIn(p.t / "site"), p.plainExport());
 }
 
@@ -139,7 +249,7 @@ TEST(ServeCommand, AGivenPortThatIsTakenIsAnError) {
   const auto deadline = Clock::now() + 10s;
   while (serve.err().empty() && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
   EXPECT_EQ(serve.err(),
-            "tarseldoc: cannot listen on 127.0.0.1:" + port + ": Address already in use\n");
+            "tarseldoc: cannot listen on 127.0.0.1:" + port + ": " + kAddressInUse + "\n");
   EXPECT_EQ(serve.end(0), 1);
 }
 
@@ -151,7 +261,11 @@ TEST(ServeCommand, ListeningBeyondThisMachineWarns) {
   EXPECT_EQ(serve.err(),
             "tarseldoc: warning: listening on 127.0.0.2: other machines that reach this address "
             "can read the site\n");
-  EXPECT_EQ(serve.end(), 0);
+  const int code = serve.end();
+#ifdef _WIN32
+  SKIP_IF_UNSENT(serve);
+#endif
+  EXPECT_EQ(code, 0);
 }
 
 TEST(ServeCommand, BadCommandLines) {

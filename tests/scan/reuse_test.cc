@@ -1,8 +1,8 @@
 // A file met again under another path is taken from its earlier reading: the tree, the counts,
 // the messages and what a listener hears must be exactly those of reading it again, and a file
 // that changed in between must be read again.
-// The Windows disk tells no file's size and time with its identity, so nothing is reused there;
-// these tests also make links and set times the POSIX way.
+// These tests make links and set times the POSIX way; the Windows disk's stamps are tested in
+// windows_disk_test.
 #ifndef _WIN32
 #include <fcntl.h>
 #include <gtest/gtest.h>

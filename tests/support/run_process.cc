@@ -44,6 +44,16 @@ std::string quoted(const std::string& arg) {
   return out + "\"";
 }
 
+}  // namespace
+
+std::string commandLineOf(const std::string& program, const std::vector<std::string>& args) {
+  std::string commandLine = quoted(program);
+  for (const auto& a : args) commandLine += " " + quoted(a);
+  return commandLine;
+}
+
+namespace {
+
 HANDLE inheritable(const char* name, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   return ::CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -68,8 +78,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   startup.hStdInput = in;
   startup.hStdOutput = out;
   startup.hStdError = err;
-  std::string commandLine = quoted(program);
-  for (const auto& a : args) commandLine += " " + quoted(a);
+  std::string commandLine = commandLineOf(program, args);
   PROCESS_INFORMATION process{};
   ProcessResult result;
   if (::CreateProcessA(

@@ -16,4 +16,10 @@ struct ProcessResult {
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workingFolder = "");
 
+#ifdef _WIN32
+// The command line that starts `program` with `args` on Windows, each quoted as the C runtime
+// splits it again.
+std::string commandLineOf(const std::string& program, const std::vector<std::string>& args);
+#endif
+
 }  // namespace tarsel::testing

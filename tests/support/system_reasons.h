@@ -3,18 +3,20 @@
 // pin the POSIX sentences compare their messages there up to the reason.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 namespace tarsel::testing {
 
-// The text with every `Cannot ... "FILE": REASON` line cut after `"FILE": `.
+// The text with every `Cannot ... "FILE": REASON` line (indented or not) cut after `"FILE": `.
 inline std::string withoutSystemReasons(std::string_view text) {
   std::string out;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
-    if (line.starts_with("Cannot ")) line = line.substr(0, line.rfind("\": ") + 3);
+    const std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+    if (line.substr(indent).starts_with("Cannot ")) line = line.substr(0, line.rfind("\": ") + 3);
     out += line;
     if (end == std::string_view::npos) break;
     out += '\n';
