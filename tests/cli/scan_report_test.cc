@@ -49,13 +49,28 @@ Scanned scan(const testing::TempFolder& folder, bool streamed) {
   return {out.str(), tree.nodeCount(), tree.childCount(tree.headerSection())};
 }
 
+const std::string kDeclarations =
+    "function walk(var a); // steps\nvar speed = 3; // quants\nTEXT* t = { // shown\n";
+
+struct Case {
+  std::string_view name;
+  Files files;
+};
+
+void expectTheBytesOfTheWholeTree(const Case& c) {
+  SCOPED_TRACE(c.name);
+  testing::TempFolder folder;
+  for (const auto& [name, text] : c.files) folder.write(name, text);
+  const Scanned whole = scan(folder, false);
+  const Scanned streamed = scan(folder, true);
+  EXPECT_EQ(streamed.report, whole.report);
+  // Only the skeleton and the code files stay in the tree.
+  EXPECT_EQ(streamed.headersLeft, 0u);
+  EXPECT_LE(streamed.nodesLeft, whole.nodesLeft);
+}
+
 TEST(StreamedScanReport, WritesTheBytesOfTheWholeTree) {
-  const std::string decl =
-      "function walk(var a); // steps\nvar speed = 3; // quants\nTEXT* t = { // shown\n";
-  struct Case {
-    std::string_view name;
-    Files files;
-  };
+  const std::string& decl = kDeclarations;
   const Case cases[] = {
       {"the main file alone", {{"main.c", decl}}},
       {"headers, missing headers, code files and a .wdl file",
@@ -65,6 +80,17 @@ TEST(StreamedScanReport, WritesTheBytesOfTheWholeTree) {
         {"sub/c.h", "#include \"missing.h\"\n" + decl},
         {"b.c", "#include \"d.h\"\n" + decl},
         {"d.h", decl}}},
+  };
+  for (const Case& c : cases) expectTheBytesOfTheWholeTree(c);
+}
+
+TEST(StreamedScanReport, WritesTheBytesOfTheWholeTreeWhenPathsGrowUntilTooLong) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows takes paths of 32767 units: the chains run to the reads of one file, "
+                  "minutes under Wine; the Linux suite runs these rows";
+#endif
+  const std::string& decl = kDeclarations;
+  const Case cases[] = {
       {"headers in two folders including each other, met under ever longer paths",
        {{"main.c", "#include \"a.h\"\n" + decl},
         {"a.h", decl + "#include \"inc/b.h\"\n#include <gone.h>\n"},
@@ -74,17 +100,7 @@ TEST(StreamedScanReport, WritesTheBytesOfTheWholeTree) {
       {"a file that includes itself under a growing name",
        {{"main.c", "#include \"self.h\"\n"}, {"self.h", "#include \".\\self.h\"\n" + decl}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testing::TempFolder folder;
-    for (const auto& [name, text] : c.files) folder.write(name, text);
-    const Scanned whole = scan(folder, false);
-    const Scanned streamed = scan(folder, true);
-    EXPECT_EQ(streamed.report, whole.report);
-    // Only the skeleton and the code files stay in the tree.
-    EXPECT_EQ(streamed.headersLeft, 0u);
-    EXPECT_LE(streamed.nodesLeft, whole.nodesLeft);
-  }
+  for (const Case& c : cases) expectTheBytesOfTheWholeTree(c);
 }
 
 TEST(StreamedScanReport, AScanStoppedByAnUnreadableFileWritesNothingOfASmallReport) {
