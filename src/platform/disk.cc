@@ -192,20 +192,18 @@ int readWhole(const std::string& diskPath, std::string& out,
 }
 
 // Stats the path as written, and only when that names nothing, as matched by case (resolve).
-// `found`, when given, receives the disk path that answered (its room is used again: discovery
-// looks at many long paths one after the other).
-bool statPath(RealDisk& disk, std::string_view path, struct stat& st,
-              std::string* found = nullptr) {
+// `asWritten`, when given, tells whether the path as written answered.
+bool statPath(RealDisk& disk, std::string_view path, struct stat& st, bool* asWritten = nullptr) {
+  if (asWritten) *asWritten = false;
   if (path.empty()) return false;
-  std::string own;
-  std::string& written = found ? *found : own;
-  toDiskPath(path, written);
-  if (::stat(written.c_str(), &st) == 0) return true;
+  const std::string written = toDiskPath(path);
+  if (::stat(written.c_str(), &st) == 0) {
+    if (asWritten) *asWritten = true;
+    return true;
+  }
   if (errno != ENOENT && errno != ENOTDIR) return false;
-  std::string resolved = disk.resolve(path);
-  if (resolved == written || ::stat(resolved.c_str(), &st) != 0) return false;
-  written = std::move(resolved);
-  return true;
+  const std::string resolved = disk.resolve(path);
+  return resolved != written && ::stat(resolved.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -328,8 +326,8 @@ std::string RealDisk::readStart(std::string_view path, std::size_t limit) {
   // The path as written is tried first: resolving it costs a look at the disk of its own.
   std::string written = toDiskPath(path);
   std::optional<std::size_t> knownSize;
-  if (written == justStatted_.diskPath) knownSize = justStatted_.size;
-  justStatted_.diskPath.clear();
+  if (path == justStatted_.path) knownSize = justStatted_.size;
+  justStatted_.path.clear();
   int err = readWhole(written, bytes, limit, knownSize);
   if (err == ENOENT || err == ENOTDIR) err = readWhole(resolve(path), bytes, limit);
   if (err) throw FileError("Cannot read file", std::string(path), reasonOf(err));
@@ -355,11 +353,21 @@ std::optional<FileStamp> RealDisk::fileStamp(std::string_view path) {
 
 std::optional<FileStamp> RealDisk::statStamp(std::string_view path) {
   struct stat st {};
+  bool asWritten = false;
+  // Looked up from the folder named last when that can tell, else along the whole path.
+  const bool found =
+      (!askedIn_.empty() && path.size() > askedIn_.size() && path.starts_with(askedIn_) &&
+       (asWritten = folders_.statIn(askedIn_, path.substr(askedIn_.size()), st))) ||
+      statPath(*this, path, st, &asWritten);
   // Include discovery reads the file next: its size is known now.
-  if (!statPath(*this, path, st, &justStatted_.diskPath) || !S_ISREG(st.st_mode)) {
-    justStatted_.diskPath.clear();
+  if (!found || !S_ISREG(st.st_mode)) {
+    justStatted_.path.clear();
     return std::nullopt;
   }
+  if (asWritten)
+    justStatted_.path.assign(path);
+  else
+    justStatted_.path.clear();
   justStatted_.size = static_cast<std::size_t>(st.st_size);
   return FileStamp{
       std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino),

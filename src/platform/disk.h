@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "platform/line_list.h"
+#ifndef _WIN32
+#include "platform/folder_handles.h"
+#endif
 
 namespace tarsel::platform {
 
@@ -89,6 +92,10 @@ class Disk {
     if (!identity) return std::nullopt;
     return FileStamp{std::move(*identity), std::nullopt, std::nullopt};
   }
+  // Tells the disk that the paths it is asked about next begin with this folder's text: discovery
+  // asks about every directive of a file in the file's folder. A disk that can look names up from
+  // the folder spares walking the folder's path again.
+  virtual void willAskIn(std::string_view /*folder*/) {}
   // The folder's absolute path with every link and "." or ".." resolved, ending in a slash;
   // empty when it does not exist. Tells where a file would really land.
   virtual std::string canonicalFolder(std::string_view path) = 0;
@@ -118,9 +125,12 @@ class RealDisk : public Disk {
   void forgetListings() override {
     listings_.clear();
     writeFolder_ = {};
+    folders_.clear();
+    askedIn_.clear();
   }
   std::optional<std::string> fileIdentity(std::string_view path) override;
   std::optional<FileStamp> fileStamp(std::string_view path) override;
+  void willAskIn(std::string_view folder) override { askedIn_.assign(folder); }
   std::string canonicalFolder(std::string_view path) override;
 
   // The disk path that `path` names: as written when that exists, else matched by case.
@@ -142,12 +152,15 @@ class RealDisk : public Disk {
   // Kept by the folder's identity (device and inode), not its path text: discovery names one
   // folder under ever longer paths ("inc/../inc/../"), and each of them would list it again.
   std::unordered_map<std::string, Listing> listings_;
-  // The regular file that fileIdentity() looked at last, and its size: read next, it is read
-  // without looking at it again.
+  // The regular file that fileIdentity() looked at last, as asked for and found as written, and its
+  // size: read next, it is read without looking at it again.
   struct {
-    std::string diskPath;
+    std::string path;
     std::size_t size = 0;
   } justStatted_;
+  // Folders held open, and the one that willAskIn named.
+  FolderHandles folders_;
+  std::string askedIn_;
   // The folder that files were last written into, as written and as found.
   struct {
     std::string written, resolved;

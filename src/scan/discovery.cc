@@ -149,6 +149,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       continue;
     }
     const std::string_view known = ctx.state.knownFiles.append(fullPath);
+    ctx.disk.willAskIn(platform::folderPart(frame.path));
     if (std::optional<platform::FileStamp> stamp = ctx.disk.fileStamp(fullPath)) {
       FileRecord& file = files[stamp->identity];
       if (file.reads >= kMaxReadsOfOneFile) {
