@@ -60,8 +60,9 @@ FileTake takeFrom(ScanContext& ctx, std::string_view path, const platform::LineL
 // at once, then place it" becomes a stack of these. A file read for the first time is followed
 // in its lines; one met again is followed in a take, which a later meeting may reuse.
 struct Frame {
-  std::string_view path;     // the caller's, or one of the scan's known files, which never move
-  platform::LineList lines;  // without a take
+  std::string path;
+  KnownFiles::Id known;                  // its entry among the known files, if it has one
+  platform::LineList lines;              // without a take
   std::shared_ptr<const FileTake> take;  // or with it
   std::size_t at = 0;                    // where the next directive is looked for, or its index
   bool childPending = false;             // the file on the frame above is placed when it is done
@@ -126,7 +127,8 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
   std::unordered_map<std::string, FileRecord> files;
   files[ctx.disk.fileIdentity(path).value_or(std::string(path))].reads = 1;
   std::vector<Frame> stack;
-  stack.push_back(Frame{path, std::move(lines), nullptr, 0, false});
+  stack.push_back(
+      Frame{std::string(path), KnownFiles::kNoIncluder, std::move(lines), nullptr, 0, false});
   std::string fullPath;  // its room is used again for every directive: paths grow long
   while (!stack.empty()) {
     stopIfCancelled(ctx.progress);
@@ -148,7 +150,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::AlreadyMet);
       continue;
     }
-    const std::string_view known = ctx.state.knownFiles.append(fullPath);
+    const KnownFiles::Id known = ctx.state.knownFiles.append(frame.known, *name, fullPath);
     ctx.disk.willAskIn(platform::folderPart(frame.path));
     if (std::optional<platform::FileStamp> stamp = ctx.disk.fileStamp(fullPath)) {
       FileRecord& file = files[stamp->identity];
@@ -162,7 +164,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       }
       const bool metBefore = file.reads++ > 0;
       if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::Read);
-      Frame child{known, {}, nullptr, 0, false};
+      Frame child{fullPath, known, {}, nullptr, 0, false};
       if (ctx.reuseFiles && file.take && file.take->stamp &&
           stamp->sameUnchanged(*file.take->stamp) && (file.take->cut || !getsNode(child.path))) {
         child.take = file.take;  // met before under another path, and unchanged since
