@@ -43,6 +43,8 @@ void FolderHandles::clear() {
   for (const auto& [identity, fd] : open_) ::close(fd);
   open_.clear();
   byText_.clear();
+  lastFolder_.clear();
+  lastHandle_ = -1;
 }
 
 int FolderHandles::keep(int fd) {
@@ -88,10 +90,14 @@ bool FolderHandles::statIn(std::string_view folder, std::string_view name, struc
   const std::string_view file = name.substr(cut);
   if (file.empty() || file == "." || file == "..") return false;
 
-  text_.assign(folder);
-  int at = handleOf(text_);
-  if (at < 0) return false;
+  if (lastHandle_ < 0 || folder != lastFolder_) {
+    lastFolder_.assign(folder);
+    lastHandle_ = handleOf(lastFolder_);
+    if (lastHandle_ < 0) return false;
+  }
+  int at = lastHandle_;
   if (cut > 0) {
+    text_.assign(folder);
     // The folder the name leads into, known by its own text from now on: the files found there
     // are the folders asked in next.
     text_.append(name.substr(0, cut));

@@ -44,7 +44,10 @@ class FolderHandles {
   std::map<std::pair<dev_t, ino_t>, int> open_;
   // Folder texts, as given, with the handle of the folder each names.
   std::unordered_map<std::string, int> byText_;
-  std::string text_;    // room for the folder texts built, used again
+  std::string text_;  // room for the folder texts built, used again
+  // The folder asked in last: discovery asks for all the directives of a file in a row.
+  std::string lastFolder_;
+  int lastHandle_ = -1;
   bool usable_ = true;  // false once the system turned the lookup down
 };
 

@@ -15,6 +15,10 @@ bool fileinlist(const ScanState& state, std::string_view path) {
   return state.knownFiles.contains(path);
 }
 
+bool fileinlist(const ScanState& state, const KnownFiles::Key& path) {
+  return state.knownFiles.contains(path);
+}
+
 std::optional<IncludeDirective> nextInclude(std::string_view text, std::size_t from) {
   const std::size_t directive = platform::findText(text, "#include", from);
   if (directive == std::string_view::npos) return std::nullopt;
@@ -146,11 +150,12 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
     fullPath.assign(platform::folderPart(frame.path));
     fullPath += *name;
     using Include = ScanObserver::Include;
-    if (fileinlist(ctx.state, fullPath)) {
+    const KnownFiles::Key key = KnownFiles::keyOf(fullPath);
+    if (fileinlist(ctx.state, key)) {
       if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::AlreadyMet);
       continue;
     }
-    const KnownFiles::Id known = ctx.state.knownFiles.append(frame.known, *name, fullPath);
+    const KnownFiles::Id known = ctx.state.knownFiles.append(frame.known, *name, key);
     ctx.disk.willAskIn(platform::folderPart(frame.path));
     if (std::optional<platform::FileStamp> stamp = ctx.disk.fileStamp(fullPath)) {
       FileRecord& file = files[stamp->identity];

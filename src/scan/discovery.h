@@ -13,6 +13,8 @@ namespace tarsel::scan {
 
 // Whether this exact path text was met already in the running scan.
 bool fileinlist(const ScanState& state, std::string_view path);
+// The same for a path whose key discovery keeps, to record the path under it when it is new.
+bool fileinlist(const ScanState& state, const KnownFiles::Key& path);
 
 // One #include directive found in a file's text.
 struct IncludeDirective {

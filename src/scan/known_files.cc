@@ -7,15 +7,13 @@
 
 namespace tarsel::scan {
 
-namespace {
-std::size_t hashOf(std::string_view path) {
-  return std::hash<std::string_view>{}(path);
+KnownFiles::Key KnownFiles::keyOf(std::string_view path) {
+  return {path, std::hash<std::string_view>{}(path)};
 }
-}  // namespace
 
-bool KnownFiles::contains(std::string_view path) const {
-  const auto [from, to] = index_.equal_range(hashOf(path));
-  return std::any_of(from, to, [&](const auto& entry) { return spells(entry.second, path); });
+bool KnownFiles::contains(const Key& key) const {
+  const auto [from, to] = index_.equal_range(key.hash);
+  return std::any_of(from, to, [&](const auto& entry) { return spells(entry.second, key.path); });
 }
 
 std::string_view KnownFiles::keep(std::string_view text) {
@@ -36,11 +34,12 @@ std::string_view KnownFiles::keep(std::string_view text) {
   return {at, text.size()};
 }
 
-KnownFiles::Id KnownFiles::append(Id includer, std::string_view name, std::string_view path) {
+KnownFiles::Id KnownFiles::append(Id includer, std::string_view name, const Key& key) {
+  const std::string_view path = key.path;
   const Id id = static_cast<Id>(entries_.size());
   const std::string_view kept = keep(includer == kNoIncluder ? path : name);
   entries_.push_back(Entry{includer, kept, platform::folderPart(kept)});
-  index_.emplace(hashOf(path), id);
+  index_.emplace(key.hash, id);
   return id;
 }
 

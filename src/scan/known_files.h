@@ -20,12 +20,21 @@ class KnownFiles {
   using Id = std::uint32_t;
   static constexpr Id kNoIncluder = UINT32_MAX;
 
-  KnownFiles() = default;
+  // A path with its hash, which both the question "met already?" and the recording use.
+  struct Key {
+    std::string_view path;
+    std::size_t hash;
+  };
+  static Key keyOf(std::string_view path);
 
-  bool contains(std::string_view path) const;
-  // Records `path`, which must be the folder part of the includer's path followed by `name`; with
-  // no includer (a file the scan started from) the path is kept as it stands.
-  Id append(Id includer, std::string_view name, std::string_view path);
+  bool contains(const Key& key) const;
+  bool contains(std::string_view path) const { return contains(keyOf(path)); }
+  // Records the key's path, which must be the folder part of the includer's path followed by
+  // `name`; with no includer (a file the scan started from) the path is kept as it stands.
+  Id append(Id includer, std::string_view name, const Key& key);
+  Id append(Id includer, std::string_view name, std::string_view path) {
+    return append(includer, name, keyOf(path));
+  }
   // The path of a file met, built again.
   std::string path(Id id) const;
   // Every path met, in the order first met.
