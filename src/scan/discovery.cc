@@ -64,7 +64,7 @@ FileTake takeFrom(ScanContext& ctx, std::string_view path, const platform::LineL
 // at once, then place it" becomes a stack of these. A file read for the first time is followed
 // in its lines; one met again is followed in a take, which a later meeting may reuse.
 struct Frame {
-  std::string path;
+  std::size_t pathAt, pathSize;          // in the stack's paths
   KnownFiles::Id known;                  // its entry among the known files, if it has one
   platform::LineList lines;              // without a take
   std::shared_ptr<const FileTake> take;  // or with it
@@ -131,8 +131,14 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
   std::unordered_map<std::string, FileRecord> files;
   files[ctx.disk.fileIdentity(path).value_or(std::string(path))].reads = 1;
   std::vector<Frame> stack;
+  // The paths of the files on the stack, one after the other, each frame's ending where the next
+  // one's begins: paths grow long, and one room for all spares an allocation for each.
+  std::string paths(path);
+  const auto pathOf = [&paths](const Frame& f) {
+    return std::string_view(paths).substr(f.pathAt, f.pathSize);
+  };
   stack.push_back(
-      Frame{std::string(path), KnownFiles::kNoIncluder, std::move(lines), nullptr, 0, false});
+      Frame{0, path.size(), KnownFiles::kNoIncluder, std::move(lines), nullptr, 0, false});
   std::string fullPath;  // its room is used again for every directive: paths grow long
   while (!stack.empty()) {
     stopIfCancelled(ctx.progress);
@@ -143,20 +149,22 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       stack.pop_back();
       if (!stack.empty() && stack.back().childPending) {
         stack.back().childPending = false;
-        placeIncludedFile(ctx, done.path, &done);
+        placeIncludedFile(ctx, pathOf(done), &done);
       }
+      paths.resize(done.pathAt);
       continue;
     }
-    fullPath.assign(platform::folderPart(frame.path));
+    const std::string_view framePath = pathOf(frame);
+    fullPath.assign(platform::folderPart(framePath));
     fullPath += *name;
     using Include = ScanObserver::Include;
     const KnownFiles::Key key = KnownFiles::keyOf(fullPath);
     if (fileinlist(ctx.state, key)) {
-      if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::AlreadyMet);
+      if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::AlreadyMet);
       continue;
     }
     const KnownFiles::Id known = ctx.state.knownFiles.append(frame.known, *name, key);
-    ctx.disk.willAskIn(platform::folderPart(frame.path));
+    ctx.disk.willAskIn(platform::folderPart(framePath));
     if (std::optional<platform::FileStamp> stamp = ctx.disk.fileStamp(fullPath)) {
       FileRecord& file = files[stamp->identity];
       if (file.reads >= kMaxReadsOfOneFile) {
@@ -164,20 +172,20 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
           ctx.prompts.inform(fullPath + " is not read again: the same file has already been read " +
                              std::to_string(kMaxReadsOfOneFile) +
                              " times under other names. Check its #include directives for a loop.");
-        if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::NotReadAgain);
+        if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::NotReadAgain);
         continue;
       }
       const bool metBefore = file.reads++ > 0;
-      if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::Read);
-      Frame child{fullPath, known, {}, nullptr, 0, false};
+      if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::Read);
+      Frame child{paths.size(), fullPath.size(), known, {}, nullptr, 0, false};
       if (ctx.reuseFiles && file.take && file.take->stamp &&
-          stamp->sameUnchanged(*file.take->stamp) && (file.take->cut || !getsNode(child.path))) {
+          stamp->sameUnchanged(*file.take->stamp) && (file.take->cut || !getsNode(fullPath))) {
         child.take = file.take;  // met before under another path, and unchanged since
       } else {
-        child.lines = ctx.disk.readLines(child.path);
+        child.lines = ctx.disk.readLines(fullPath);
         // Most files are met once: only one met again is worth keeping a take of.
         if (ctx.reuseFiles && metBefore) {
-          FileTake take = takeFrom(ctx, child.path, child.lines);
+          FileTake take = takeFrom(ctx, fullPath, child.lines);
           take.stamp = std::move(stamp);
           child.take = file.take = std::make_shared<const FileTake>(std::move(take));
           child.lines = {};
@@ -186,11 +194,12 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       const auto lineCount =
           static_cast<std::int64_t>(child.take ? child.take->lines : child.lines.size());
       raise(ctx.state.statistics.lines, lineCount);
-      if (ctx.progress) ctx.progress->step(child.path, lineCount);
+      if (ctx.progress) ctx.progress->step(fullPath, lineCount);
       frame.childPending = true;
+      paths += fullPath;  // from here on, framePath may have moved
       stack.push_back(std::move(child));
     } else {
-      if (ctx.observer) ctx.observer->includeMet(frame.path, fullPath, Include::NotFound);
+      if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::NotFound);
       ctx.prompts.inform(fullPath + " was not found! The file will be added anyway!");
       placeIncludedFile(ctx, fullPath, nullptr);
     }
