@@ -64,7 +64,10 @@ FileTake takeFrom(ScanContext& ctx, std::string_view path, const platform::LineL
 // at once, then place it" becomes a stack of these. A file read for the first time is followed
 // in its lines; one met again is followed in a take, which a later meeting may reuse.
 struct Frame {
-  std::size_t pathAt, pathSize;          // in the stack's paths
+  // Its path is the folder part of the path of the frame below, this long, and then its file
+  // name: only the path of the frame on top is held whole.
+  std::size_t folderLength;
+  std::string fileName;
   KnownFiles::Id known;                  // its entry among the known files, if it has one
   platform::LineList lines;              // without a take
   std::shared_ptr<const FileTake> take;  // or with it
@@ -131,14 +134,16 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
   std::unordered_map<std::string, FileRecord> files;
   files[ctx.disk.fileIdentity(path).value_or(std::string(path))].reads = 1;
   std::vector<Frame> stack;
-  // The paths of the files on the stack, one after the other, each frame's ending where the next
-  // one's begins: paths grow long, and one room for all spares an allocation for each.
-  std::string paths(path);
-  const auto pathOf = [&paths](const Frame& f) {
-    return std::string_view(paths).substr(f.pathAt, f.pathSize);
+  // The path of the file on top of the stack. Paths grow long: holding only one spares the room
+  // of all the others, and with it the system's first touches of fresh memory.
+  std::string top(path);
+  const auto newFrame = [](std::string_view path, KnownFiles::Id known) {
+    const std::size_t folderLength = platform::folderPart(path).size();
+    return Frame{folderLength, std::string(path.substr(folderLength)), known, {}, nullptr, 0,
+                 false};
   };
-  stack.push_back(
-      Frame{0, path.size(), KnownFiles::kNoIncluder, std::move(lines), nullptr, 0, false});
+  stack.push_back(newFrame(path, KnownFiles::kNoIncluder));
+  stack.back().lines = std::move(lines);
   std::string fullPath;  // its room is used again for every directive: paths grow long
   while (!stack.empty()) {
     stopIfCancelled(ctx.progress);
@@ -149,13 +154,16 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       stack.pop_back();
       if (!stack.empty() && stack.back().childPending) {
         stack.back().childPending = false;
-        placeIncludedFile(ctx, pathOf(done), &done);
+        placeIncludedFile(ctx, top, &done);
       }
-      paths.resize(done.pathAt);
+      if (!stack.empty()) {  // the path below begins with its folder
+        top.resize(stack.back().folderLength);
+        top += stack.back().fileName;
+      }
       continue;
     }
-    const std::string_view framePath = pathOf(frame);
-    fullPath.assign(platform::folderPart(framePath));
+    const std::string_view framePath = top;
+    fullPath.assign(framePath.substr(0, frame.folderLength));
     fullPath += *name;
     using Include = ScanObserver::Include;
     const KnownFiles::Key key = KnownFiles::keyOf(fullPath);
@@ -177,7 +185,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       }
       const bool metBefore = file.reads++ > 0;
       if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::Read);
-      Frame child{paths.size(), fullPath.size(), known, {}, nullptr, 0, false};
+      Frame child = newFrame(fullPath, known);
       if (ctx.reuseFiles && file.take && file.take->stamp &&
           stamp->sameUnchanged(*file.take->stamp) && (file.take->cut || !getsNode(fullPath))) {
         child.take = file.take;  // met before under another path, and unchanged since
@@ -196,7 +204,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       raise(ctx.state.statistics.lines, lineCount);
       if (ctx.progress) ctx.progress->step(fullPath, lineCount);
       frame.childPending = true;
-      paths += fullPath;  // from here on, framePath may have moved
+      top = fullPath;  // from here on, framePath may have moved
       stack.push_back(std::move(child));
     } else {
       if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::NotFound);
