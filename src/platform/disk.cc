@@ -210,14 +210,39 @@ bool statPath(RealDisk& disk, std::string_view path, struct stat& st, bool* asWr
 
 namespace {
 
-// The key of a folder's listing: its identity, or nothing when it cannot be looked at.
-std::optional<std::string> folderKey(const std::string& folder) {
-  struct stat st {};
-  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return std::nullopt;
+// A folder's identity, which keys its listing.
+std::string identityKey(const struct stat& st) {
   std::string key(sizeof st.st_dev + sizeof st.st_ino, '\0');
   std::memcpy(key.data(), &st.st_dev, sizeof st.st_dev);
   std::memcpy(key.data() + sizeof st.st_dev, &st.st_ino, sizeof st.st_ino);
   return key;
+}
+
+// The key of a folder's listing: its identity, or nothing when it cannot be looked at.
+std::optional<std::string> folderKey(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return std::nullopt;
+  return identityKey(st);
+}
+
+}  // namespace
+
+namespace {
+
+// The names in an open folder, sorted, with the first in byte order answering for all the names
+// that differ from it only in case. Takes the folder and closes it.
+RealDisk::Listing listFolder(DIR* dir) {
+  RealDisk::Listing result;
+  if (dir) {
+    while (const dirent* entry = ::readdir(dir)) {
+      std::string_view name = entry->d_name;
+      if (name != "." && name != "..") result.sorted.emplace_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(result.sorted.begin(), result.sorted.end());
+  for (const std::string& name : result.sorted) result.byLowerCase.emplace(lowerAscii(name), name);
+  return result;
 }
 
 }  // namespace
@@ -228,18 +253,21 @@ const RealDisk::Listing& RealDisk::listing(const std::string& folder) {
   if (!key) return kNone;
   auto it = listings_.find(*key);
   if (it != listings_.end()) return it->second;
-  Listing result;
-  if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      std::string_view name = entry->d_name;
-      if (name != "." && name != "..") result.sorted.emplace_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(result.sorted.begin(), result.sorted.end());
-  // The first name in byte order answers for all the names that differ from it only in case.
-  for (const std::string& name : result.sorted) result.byLowerCase.emplace(lowerAscii(name), name);
-  return listings_.emplace(*key, std::move(result)).first->second;
+  return listings_.emplace(*key, listFolder(::opendir(folder.empty() ? "." : folder.c_str())))
+      .first->second;
+}
+
+const RealDisk::Listing& RealDisk::listing(int folder) {
+  static const Listing kNone;
+  struct stat st {};
+  if (::fstat(folder, &st) != 0) return kNone;
+  const std::string key = identityKey(st);
+  auto it = listings_.find(key);
+  if (it != listings_.end()) return it->second;
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (fd >= 0 && !dir) ::close(fd);
+  return listings_.emplace(key, listFolder(dir)).first->second;
 }
 
 void RealDisk::forget(std::string_view diskPath) {
@@ -355,10 +383,28 @@ std::optional<FileStamp> RealDisk::statStamp(std::string_view path) {
   struct stat st {};
   bool asWritten = false;
   // Looked up from the folder named last when that can tell, else along the whole path.
-  const bool found =
-      (!askedIn_.empty() && path.size() > askedIn_.size() && path.starts_with(askedIn_) &&
-       (asWritten = folders_.statIn(askedIn_, path.substr(askedIn_.size()), st))) ||
-      statPath(*this, path, st, &asWritten);
+  FolderHandles::Answer answer;
+  if (!askedIn_.empty() && path.size() > askedIn_.size() && path.starts_with(askedIn_))
+    answer = folders_.statIn(askedIn_, path.substr(askedIn_.size()), st);
+  bool found = false;
+  switch (answer.kind) {
+    case FolderHandles::Answer::Found:
+      found = asWritten = true;
+      break;
+    case FolderHandles::Answer::Missing: {
+      // As resolve() would: the folder exists as written, so only the last name is matched by case.
+      const Listing& names = listing(answer.folder);
+      const auto match = names.byLowerCase.find(lowerAscii(answer.lastName));
+      if (match == names.byLowerCase.end() || match->second == answer.lastName) break;
+      found = ::fstatat(answer.folder, match->second.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+              !S_ISLNK(st.st_mode);
+      if (!found) found = statPath(*this, path, st, &asWritten);  // a link: the whole path says
+      break;
+    }
+    case FolderHandles::Answer::Unknown:
+      found = statPath(*this, path, st, &asWritten);
+      break;
+  }
   // Include discovery reads the file next: its size is known now.
   if (!found || !S_ISREG(st.st_mode)) {
     justStatted_.path.clear();

@@ -136,17 +136,19 @@ class RealDisk : public Disk {
   // The disk path that `path` names: as written when that exists, else matched by case.
   std::string resolve(std::string_view path);
 
- private:
-  // Both fileIdentity and fileStamp, whichever of them a derived disk replaces.
-  std::optional<FileStamp> statStamp(std::string_view path);
-  // Folders looked up, the last component written exactly.
-  std::string resolveForWriting(std::string_view path);
   // A folder's names, sorted, and each lower-case spelling with the name that answers for it.
   struct Listing {
     std::vector<std::string> sorted;
     std::unordered_map<std::string, std::string> byLowerCase;
   };
+
+ private:
+  // Both fileIdentity and fileStamp, whichever of them a derived disk replaces.
+  std::optional<FileStamp> statStamp(std::string_view path);
+  // Folders looked up, the last component written exactly.
+  std::string resolveForWriting(std::string_view path);
   const Listing& listing(const std::string& folder);
+  const Listing& listing(int openFolder);
   void forget(std::string_view diskPath);
 
   // Kept by the folder's identity (device and inode), not its path text: discovery names one

@@ -80,20 +80,21 @@ int FolderHandles::handleOf(const std::string& folder) {
   return kept;
 }
 
-bool FolderHandles::statIn(std::string_view folder, std::string_view name, struct stat& st) {
+FolderHandles::Answer FolderHandles::statIn(std::string_view folder, std::string_view name,
+                                            struct stat& st) {
   if (!usable_ || folder.empty() || !isSlash(folder.back()) || name.empty() || isSlash(name[0]) ||
       folder.size() + name.size() >= PATH_MAX || folder.find('\0') != std::string_view::npos ||
       name.find('\0') != std::string_view::npos)
-    return false;
+    return {};
   std::size_t cut = name.size();
   while (cut > 0 && !isSlash(name[cut - 1])) --cut;
   const std::string_view file = name.substr(cut);
-  if (file.empty() || file == "." || file == "..") return false;
+  if (file.empty() || file == "." || file == "..") return {};
 
   if (lastHandle_ < 0 || folder != lastFolder_) {
     lastFolder_.assign(folder);
     lastHandle_ = handleOf(lastFolder_);
-    if (lastHandle_ < 0) return false;
+    if (lastHandle_ < 0) return {};
   }
   int at = lastHandle_;
   if (cut > 0) {
@@ -110,16 +111,18 @@ bool FolderHandles::statIn(std::string_view folder, std::string_view name, struc
       bool refused = false;
       const int fd = openBelow(at, below, refused);
       if (refused) usable_ = false;
-      if (fd < 0) return false;
+      if (fd < 0) return {};
       at = keep(fd);
-      if (at < 0) return false;
+      if (at < 0) return {};
       if (byText_.size() >= kMaxTexts) byText_.clear();
       byText_.emplace(text_, at);
     }
   }
   const std::string fileName(file);
-  if (::fstatat(at, fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  return !S_ISLNK(st.st_mode);  // where a link ends, the whole path says
+  if (::fstatat(at, fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? Answer{Answer::Missing, at, file} : Answer{};
+  if (S_ISLNK(st.st_mode)) return {};  // where a link ends, the whole path says
+  return {Answer::Found, at, file};
 }
 
 }  // namespace tarsel::platform

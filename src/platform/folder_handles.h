@@ -30,9 +30,17 @@ class FolderHandles {
   FolderHandles& operator=(const FolderHandles&) = delete;
   ~FolderHandles();
 
-  // stat(2) of the folder's text followed by the name's, when a lookup from the folder can tell
-  // it; false when it cannot, whatever the reason (the caller then looks at the whole path).
-  bool statIn(std::string_view folder, std::string_view name, struct stat& st);
+  // What a lookup from the folder tells of the folder's text followed by the name's.
+  struct Answer {
+    enum Kind {
+      Unknown,  // it cannot tell, whatever the reason: the caller looks at the whole path
+      Found,    // `st` holds what stat(2) of the whole path gives
+      Missing,  // the last name is not in the folder it leads to, which was found as written
+    } kind = Unknown;
+    int folder = -1;            // when Missing: that folder, open
+    std::string_view lastName;  // and the name missing from it, as written
+  };
+  Answer statIn(std::string_view folder, std::string_view name, struct stat& st);
   // Lets go of every handle: a new scan may find other folders under the same texts.
   void clear();
 

@@ -40,6 +40,8 @@ TEST(FolderHandles, ANameLookedUpFromItsFolderAnswersAsTheWholePath) {
   t.write("b/y.h", "yy");
   t.write("Case/Up.h", "up");
   t.write("a:x.h", "colon");
+  t.write("dup/A.h", "upper");
+  t.write("dup/a.h", "lower, longer");
   t.makeFolder("a/sub");
   ASSERT_EQ(::symlink((t / "a").c_str(), (t / "b/to_a").c_str()), 0);
   ASSERT_EQ(::symlink("../a/x.h", (t / "b/x_link.h").c_str()), 0);
@@ -62,6 +64,10 @@ TEST(FolderHandles, ANameLookedUpFromItsFolderAnswersAsTheWholePath) {
       {"a/", "sub/"},
       {"a/", "missing.h"},
       {"a/", "../case/up.h"},  // matched by case
+      {"Case/", "up.h"},       // only the last name, in a folder found as written
+      {"a/", "sub/../X.H"},
+      {"dup/", "A.H"},     // the first match in byte order
+      {"b/", "X_LINK.H"},  // a link found by case
       {"A/", "x.h"},
       {"a:", "x.h"},  // not a folder on this system: one name
       {"a/", "/x.h"},
@@ -75,7 +81,7 @@ TEST(FolderHandles, ANameLookedUpFromItsFolderAnswersAsTheWholePath) {
       {"", repeat("l/", 41) + "a/x.h"},
   };
   RealDisk disk;
-  RealDisk whole;  // never told a folder: it looks along the whole path
+  RealDisk whole;                         // never told a folder: it looks along the whole path
   for (int pass = 0; pass < 2; ++pass) {  // the second with the folders already open
     for (const Row& row : rows) {
       const std::string folder = t.path() + row.folder;
