@@ -19,6 +19,7 @@
 #include "coverage/coverage_report.h"
 #include "export/export_site.h"
 #include "scan/scan_project.h"
+#include "ui/big_tree_view.h"
 #include "ui/byte_text.h"
 #include "ui/controls.h"
 #include "ui/instructions_text.h"
@@ -60,6 +61,7 @@ TForm1::TForm1(WindowDialogs& dialogs, platform::Disk& disk, RecentProjectsStore
       prompts_(dialogs, this),
       folderChooser_(dialogs, this),
       treeModel_(tree_),
+      flatTreeModel_(treeModel_, tree_),
       recent_(recent ? *recent : windowRecentStore_) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
@@ -135,6 +137,23 @@ void TForm1::bind(QCheckBox* box, bool& field) {
   connect(box, &QCheckBox::toggled, this, &TForm1::showProjectState);
 }
 
+void TForm1::showTree(FlatOrder order) {
+  const bool big = tree_.nodeCount() >= bigTreeNodes_;
+  if (big)
+    flatTreeModel_.refresh(std::move(order));  // opened out as the tree view would be
+  else
+    flatTreeModel_.clear();
+  if (TreeView1->isHidden() != big) {
+    TreeView1->setHidden(big);
+    BigTreeView1->setHidden(!big);
+  }
+  if (!big && tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) {
+    // Nothing listens to the view's signal for each node it opens.
+    const QSignalBlocker quiet(TreeView1);
+    TreeView1->expandAll();
+  }
+}
+
 void TForm1::showCounts() {
   const scan::ScanStatistics& s = state_.statistics;
   const std::pair<QLabel*, std::int32_t> counts[] = {
@@ -182,13 +201,18 @@ void TForm1::Button2Click() {
   ctx.progress = &progress;
   ctx.reuseFiles = true;
   scan::ScanOutcome outcome;
+  FlatOrder order;
   const auto takeOver = [&] {
     tree_ = std::move(tree);
     state_ = std::move(state);
     treeModel_.refresh();
+    showTree(std::move(order));
   };
   try {
     outcome = scan::scanProject(ctx);
+    // The rows of a big tree are worked out while the progress still lets the window answer.
+    if (outcome == scan::ScanOutcome::Completed && tree.nodeCount() >= bigTreeNodes_)
+      order = FlatOrder::of(tree, &progress);
   } catch (const scan::Cancelled&) {
     return;
   } catch (const std::exception& error) {
@@ -211,11 +235,6 @@ void TForm1::Button2Click() {
 #ifdef TARSEL_HAVE_GRAPH
   if (graphPreview_) graphPreview_->scanEnded(&tree_);
 #endif
-  if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) {
-    // Nothing listens to the view's signal for each node it opens.
-    const QSignalBlocker quiet(TreeView1);
-    TreeView1->expandAll();
-  }
   showCounts();
   showDocumented(documented);
   Edit2->setText(showBytes(settings_.projectName));
