@@ -144,8 +144,12 @@ void TForm1::showTree(FlatOrder order) {
   else
     flatTreeModel_.clear();
   if (TreeView1->isHidden() != big) {
-    TreeView1->setHidden(big);
-    BigTreeView1->setHidden(!big);
+    QWidget* const shown = big ? static_cast<QWidget*>(BigTreeView1) : TreeView1;
+    QWidget* const gone = big ? static_cast<QWidget*>(TreeView1) : BigTreeView1;
+    // One view at a time in the layout, so that the tab looks as it did with the tree view alone.
+    delete TreeView1->parentWidget()->layout()->replaceWidget(gone, shown);
+    gone->hide();
+    shown->show();
   }
   if (!big && tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) {
     // Nothing listens to the view's signal for each node it opens.

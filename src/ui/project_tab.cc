@@ -32,8 +32,10 @@ QWidget* TForm1::buildProjectTab() {
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
   TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   TreeView1->header()->setStretchLastSection(false);
-  // A tree too big for TreeView1 is shown here instead, with the same edit triggers.
+  // A tree too big for TreeView1 is shown in its place (showTree() puts it into the layout), with
+  // the same edit triggers.
   BigTreeView1 = named<BigTreeView>("BigTreeView1");
+  BigTreeView1->setParent(tab);
   BigTreeView1->setTreeModel(&flatTreeModel_);
   BigTreeView1->setEditTriggers(TreeView1->editTriggers());
   BigTreeView1->hide();
@@ -50,7 +52,6 @@ QWidget* TForm1::buildProjectTab() {
   scanRow->addWidget(Button2);
   grid->addLayout(scanRow, 1, 0, 1, 3);
   grid->addWidget(TreeView1, 2, 0, 1, 3);
-  grid->addWidget(BigTreeView1, 2, 0, 1, 3);
   grid->setRowStretch(2, 1);
   grid->setColumnStretch(1, 1);
 
