@@ -97,6 +97,16 @@ class FlatTreeModelTest : public QObject {
     }
   }
 
+  // Working out the order of millions of nodes lets the window take turns, and a Cancel stops it.
+  void orderStopsWhenCancelled() {
+    struct Cancel : tarsel::scan::Progress {
+      bool cancelled() override { return true; }
+    } cancel;
+    ProjectTree tree;
+    build(tree);
+    QVERIFY_THROWS_EXCEPTION(tarsel::scan::Cancelled, FlatOrder::of(tree, &cancel));
+  }
+
   // Steps "-x" close node x and "+x" open it, each by its row at that moment.
   void rowsAreTheWalksWithTheSameNodesClosed_data() {
     QTest::addColumn<QStringList>("steps");
