@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <functional>
 
@@ -196,6 +197,32 @@ class BigTreeViewTest : public QObject {
     QCOMPARE(closed[1], closed[0]);
     QCOMPARE(opened[1], opened[0]);
     QVERIFY(closed[0] != opened[0]);
+    // A double click on a label edits it, in both.
+    for (Window* w : {&small, &big}) {
+      const QRect label = w->view()->visualRect(w->find("main/Code/main.c"));
+      QTest::mouseClick(w->view()->viewport(), Qt::LeftButton, {}, label.center());
+      QTest::mouseDClick(w->view()->viewport(), Qt::LeftButton, {}, label.center());
+      QVERIFY(w->view()->viewport()->findChild<QLineEdit*>());
+      QCOMPARE(w->shown(), opened[0]);
+    }
+  }
+
+  // The rows are as wide as the widest label shown so far: a long one further down widens them
+  // once it is scrolled to, rather than being cut off.
+  void rowsWidenForLongLabelsScrolledTo() {
+    Window w(1);
+    const QString longName = QString(120, QLatin1Char('x'));
+    w.project.write("enemy.c", "function " + longName.toStdString() + "() { // far down\r\n");
+    w.scan();
+    QScrollBar* bar = w.big()->horizontalScrollBar();
+    const int before = bar->maximum();
+    const QModelIndex far = w.find("main/Code/enemy.c/Functions/" + longName);
+    QVERIFY(far.isValid());
+    QVERIFY(!w.big()->viewport()->rect().intersects(w.big()->visualRect(far)));
+    w.big()->scrollTo(far);
+    QVERIFY(bar->maximum() > before);
+    const QFontMetrics metrics = w.big()->fontMetrics();
+    QVERIFY(w.big()->visualRect(far).width() > metrics.horizontalAdvance(longName));
   }
 
   void anEditReachesTheTreeAndTheExport() {
