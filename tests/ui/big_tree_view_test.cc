@@ -13,10 +13,11 @@
 
 #include "ui/byte_text.h"
 #include "ui/flat_tree_model.h"
+#include "ui/work_progress.h"
 #include "window_fixture.h"
 
+using tarsel::testing::FakeDialogs;
 using tarsel::testing::ProjectFolder;
-using tarsel::testing::WindowFixture;
 using tarsel::ui::BigTreeView;
 
 namespace {
@@ -29,9 +30,33 @@ void writeProject(const ProjectFolder& project) {
   project.write("enemy.c", "function attack() { // attacks\r\naction walk() { // walks\r\n");
 }
 
-struct Window : WindowFixture {
+// A disk that presses Cancel, when told, after a number of readings.
+class CancellingDisk : public tarsel::platform::RealDisk {
+ public:
+  int cancelAfterRead = -1;
+  std::string readStart(std::string_view path, std::size_t limit) override {
+    std::string bytes = RealDisk::readStart(path, limit);
+    if (--cancelAfterRead == 0)
+      if (tarsel::ui::WorkProgress* running = tarsel::ui::WorkProgress::running())
+        running->cancel();
+    return bytes;
+  }
+};
+
+struct Window {
+  FakeDialogs dialogs;
+  CancellingDisk disk;
+  tarsel::ui::MemoryRecentProjectsStore recent;
+  tarsel::ui::TForm1 window{dialogs, disk, recent};
   ProjectFolder project;
   ProjectFolder site;
+
+  template <class Control>
+  Control* control(const char* name) {
+    auto* c = window.findChild<Control*>(QString::fromLatin1(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+  }
 
   explicit Window(std::size_t bigFrom) {
     window.setBigTreeThreshold(bigFrom);
@@ -266,6 +291,20 @@ class BigTreeViewTest : public QObject {
     w.scan();
     QVERIFY(w.big()->isVisible());
     QCOMPARE(w.shown().mid(0, bigRows.size() - 1), bigRows.mid(0, bigRows.size() - 1));
+  }
+
+  // Cancelled after the last file is read: the rows of the scan before stay, as they were left.
+  void aCancelledScanKeepsTheRows() {
+    Window w(1);
+    w.big()->setCurrentIndex(w.find("main/Header"));
+    QTest::keyClick(w.big(), Qt::Key_Left);
+    const QStringList before = w.shown();
+    w.project.write("enemy.c", "function flee() { // flees\r\n");
+    w.disk.cancelAfterRead = 3;  // main.c, defs.h, enemy.c
+    w.scan();
+    QVERIFY(w.big()->isVisible());
+    QCOMPARE(w.shown(), before);
+    QVERIFY(!w.find("main/Code/enemy.c/Functions/flee").isValid());
   }
 };
 
