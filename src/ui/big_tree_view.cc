@@ -156,7 +156,8 @@ QModelIndex BigTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers) 
       if (model_->isOpen(row)) {
         setOpen(current, false);
       } else if (intoChildren) {
-        const int up = model_->rowOf(model_->tree().parent(model_->nodeAt(row)));
+        const model::ProjectNode node = model_->nodeAt(row);
+        const int up = node.valid() ? model_->rowOf(model_->tree().parent(node)) : -1;
         if (up >= 0) row = up;
       }
       break;
@@ -268,6 +269,7 @@ void BigTreeView::drawBranches(QPainter& painter, const QStyleOptionViewItem& op
                                int row) const {
   const model::ProjectTree& tree = model_->tree();
   const model::ProjectNode node = model_->nodeAt(row);
+  if (!node.valid()) return;
   const int level = tree.level(node);
   const int x = -horizontalOffset();
   const QRect area(x, option.rect.y(), (level + 1) * kIndentation, option.rect.height());

@@ -102,7 +102,19 @@ int FlatTreeModel::shownRows(const std::vector<Hidden>& runs) const {
 
 ProjectNode FlatTreeModel::nodeAt(int row) const {
   if (row < 0 || row >= rowCount()) return {};
-  return ProjectNode(order_.nodes[flatOfRow(row)]);
+  const std::uint32_t id = order_.nodes[flatOfRow(row)];
+  // A tree emptied or replaced before refresh() shows nothing rather than failing.
+  return id < tree_.nodeCount() ? ProjectNode(id) : ProjectNode();
+}
+
+int FlatTreeModel::level(int row) const {
+  const ProjectNode node = nodeAt(row);
+  return node.valid() ? tree_.level(node) : 0;
+}
+
+bool FlatTreeModel::hasChildren(int row) const {
+  const ProjectNode node = nodeAt(row);
+  return node.valid() && tree_.hasChildren(node);
 }
 
 int FlatTreeModel::rowOf(ProjectNode node) const {

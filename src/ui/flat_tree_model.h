@@ -38,8 +38,8 @@ class FlatTreeModel : public QAbstractListModel {
   model::ProjectNode nodeAt(int row) const;
   // The row that shows `node`, or -1 when it lies inside a closed node.
   int rowOf(model::ProjectNode node) const;
-  int level(int row) const { return tree_.level(nodeAt(row)); }
-  bool hasChildren(int row) const { return tree_.hasChildren(nodeAt(row)); }
+  int level(int row) const;
+  bool hasChildren(int row) const;
   bool isOpen(int row) const;
   // Opens or closes the node of a row: the rows below it that it shows appear or go. The nodes
   // closed inside it stay closed.

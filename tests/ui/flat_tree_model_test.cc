@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/big_tree_view.h"
+
 using tarsel::model::ProjectNode;
 using tarsel::model::ProjectTree;
 using tarsel::ui::FlatOrder;
@@ -187,6 +189,26 @@ class FlatTreeModelTest : public QObject {
     QCOMPARE(source.editedNodes(), std::vector<std::uint32_t>{var.id()});
     QVERIFY(!changed.isEmpty());
     QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), row);
+  }
+
+  // As the tree model's indexes: rows whose tree was emptied before the models heard of it are
+  // drawn and read as nothing, rather than failing.
+  void rowsOfAnEmptiedTreeReadAsNothing() {
+    Flat f;
+    tarsel::ui::BigTreeView view;
+    view.setTreeModel(&f.model);
+    view.resize(200, 200);
+    const int rows = f.model.rowCount();
+    f.tree.clear();
+    f.tree.addRoot("new");
+    QCOMPARE(f.model.rowCount(), rows);
+    QVERIFY(!f.model.nodeAt(rows - 1).valid());
+    QCOMPARE(f.model.level(rows - 1), 0);
+    QVERIFY(!f.model.hasChildren(rows - 1));
+    QVERIFY(!f.model.index(rows - 1).data().isValid());
+    view.setCurrentIndex(f.model.index(rows - 1));
+    QTest::keyClick(&view, Qt::Key_Left);
+    QVERIFY(!view.grab().isNull());
   }
 
   void aNewTreeEmptiesTheRowsUntilRefreshed() {
