@@ -7,10 +7,11 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QPointer>
+
+#include "ui/flat_tree_model.h"
 
 namespace tarsel::ui {
-
-class FlatTreeModel;
 
 class BigTreeView : public QAbstractItemView {
   Q_OBJECT
@@ -62,9 +63,9 @@ class BigTreeView : public QAbstractItemView {
   // After rows came or went: the scroll bars and the rows shown.
   void rowsChanged();
 
-  FlatTreeModel* model_ = nullptr;
-  mutable int rowHeight_ = 0;  // 0: to be measured
-  int contentWidth_ = 0;       // the widest row shown so far
+  QPointer<FlatTreeModel> model_;  // none once the model is gone, as the item view's own
+  mutable int rowHeight_ = 0;      // 0: to be measured
+  int contentWidth_ = 0;           // the widest row shown so far
   bool indicatorPressed_ = false;
 };
 
