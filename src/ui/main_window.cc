@@ -206,17 +206,20 @@ void TForm1::Button2Click() {
   ctx.reuseFiles = true;
   scan::ScanOutcome outcome;
   FlatOrder order;
+  std::vector<std::uint32_t> rows;
   const auto takeOver = [&] {
     tree_ = std::move(tree);
     state_ = std::move(state);
-    treeModel_.refresh();
+    treeModel_.refresh(std::move(rows));
     showTree(std::move(order));
   };
   try {
     outcome = scan::scanProject(ctx);
     // The rows of a big tree are worked out while the progress still lets the window answer.
-    if (outcome == scan::ScanOutcome::Completed && tree.nodeCount() >= bigTreeNodes_)
+    if (outcome == scan::ScanOutcome::Completed && tree.nodeCount() >= bigTreeNodes_) {
       order = FlatOrder::of(tree, &progress);
+      rows = ProjectTreeModel::rowsOf(tree, &progress);
+    }
   } catch (const scan::Cancelled&) {
     return;
   } catch (const std::exception& error) {

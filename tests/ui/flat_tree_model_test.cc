@@ -99,14 +99,27 @@ class FlatTreeModelTest : public QObject {
     }
   }
 
-  // Working out the order of millions of nodes lets the window take turns, and a Cancel stops it.
-  void orderStopsWhenCancelled() {
+  // Working out the rows of millions of nodes lets the window take turns, and a Cancel stops it.
+  void workingOutTheRowsStopsWhenCancelled_data() {
+    QTest::addColumn<bool>("flatOrder");
+    QTest::newRow("the flat order") << true;
+    QTest::newRow("the tree model's rows") << false;
+  }
+  void workingOutTheRowsStopsWhenCancelled() {
+    QFETCH(bool, flatOrder);
     struct Cancel : tarsel::scan::Progress {
       bool cancelled() override { return true; }
     } cancel;
     ProjectTree tree;
     build(tree);
-    QVERIFY_THROWS_EXCEPTION(tarsel::scan::Cancelled, FlatOrder::of(tree, &cancel));
+    const auto work = [&](tarsel::scan::Progress* progress) {
+      if (flatOrder)
+        FlatOrder::of(tree, progress);
+      else
+        ProjectTreeModel::rowsOf(tree, progress);
+    };
+    work(nullptr);  // no progress: never stops
+    QVERIFY_THROWS_EXCEPTION(tarsel::scan::Cancelled, work(&cancel));
   }
 
   // Steps "-x" close node x and "+x" open it, each by its row at that moment.
