@@ -1,8 +1,9 @@
 // tarsel_window_scan: times a scan in the window, from the click to the tree shown, the part of it
 // after the scan (from the moment the tree model takes the new tree), and the longest time the
 // window went without answering meanwhile (a 10 ms timer that should tick on).
-//   QT_QPA_PLATFORM=offscreen tarsel_window_scan [--again] MAIN
-// With --again, it scans a second time over the tree of the first and times that too.
+//   QT_QPA_PLATFORM=offscreen tarsel_window_scan [--again] [--toggle] MAIN
+// With --again, it scans a second time over the tree of the first and times that too. With
+// --toggle, it then closes and opens again the top node and the first file node, shown.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@
 #include <functional>
 
 #include "platform/disk.h"
+#include "ui/big_tree_view.h"
+#include "ui/flat_tree_model.h"
 #include "ui/main_window.h"
 #include "ui/window_dialogs.h"
 
@@ -45,18 +48,44 @@ class SilentDialogs : public tarsel::ui::WindowDialogs {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const bool again = argc == 3 && std::strcmp(argv[1], "--again") == 0;
-  if (argc != 2 && !again) {
-    std::fprintf(stderr, "Usage: tarsel_window_scan [--again] MAIN\n");
+  bool again = false;
+  bool toggle = false;
+  int arg = 1;
+  for (; arg < argc - 1; ++arg) {
+    if (std::strcmp(argv[arg], "--again") == 0)
+      again = true;
+    else if (std::strcmp(argv[arg], "--toggle") == 0)
+      toggle = true;
+    else
+      break;
+  }
+  if (arg != argc - 1) {
+    std::fprintf(stderr, "Usage: tarsel_window_scan [--again] [--toggle] MAIN\n");
     return 2;
   }
   SilentDialogs dialogs;
   tarsel::platform::RealDisk disk;
   tarsel::ui::TForm1 window(dialogs, disk);
   window.show();
-  window.findChild<QLineEdit*>(QStringLiteral("Edit1"))
-      ->setText(QString::fromLocal8Bit(argv[argc - 1]));
+  window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QString::fromLocal8Bit(argv[arg]));
   auto* view = window.findChild<QTreeView*>(QStringLiteral("TreeView1"));
+  auto* bigView = window.findChild<tarsel::ui::BigTreeView*>(QStringLiteral("BigTreeView1"));
+  // The view that shows the tree: the tree view, or the big one in its place.
+  const auto shownView = [&]() -> QAbstractItemView* {
+    return bigView && !bigView->isHidden() ? static_cast<QAbstractItemView*>(bigView) : view;
+  };
+  // Closes and opens again the node of a row of the big view, each time until it has painted.
+  const auto timeToggle = [&](const char* what, int row) {
+    const QModelIndex index = bigView->model()->index(row, 0);
+    for (const bool open : {false, true}) {
+      QElapsedTimer toggled;
+      toggled.start();
+      bigView->setOpen(index, open);
+      bigView->repaint();
+      std::printf("%s %s: %lld ms\n", open ? "open" : "close", what,
+                  static_cast<long long>(toggled.elapsed()));
+    }
+  };
 
   QElapsedTimer sinceTick;
   qint64 longestGap = 0;
@@ -74,7 +103,7 @@ int main(int argc, char** argv) {
     sinceTick.start();
     longestGap = 0;
     window.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
-    view->repaint();  // the tree shown
+    shownView()->repaint();  // the tree shown
     const qint64 shown = clock.elapsed();
     QTimer::singleShot(0, [&, shown] {
       longestGap = std::max(longestGap, sinceTick.elapsed());
@@ -84,10 +113,16 @@ int main(int argc, char** argv) {
           again && runs == 1 ? "again: " : "", static_cast<long long>(shown),
           static_cast<long long>(scanned), static_cast<long long>(shown - scanned),
           static_cast<long long>(longestGap), window.tree().nodeCount());
-      if (--runs > 0)
+      if (--runs > 0) {
         QTimer::singleShot(0, run);
-      else
-        app.quit();
+        return;
+      }
+      if (toggle && shownView() == bigView) {
+        // The project node, then the first file of the first section below it.
+        timeToggle("top node", 0);
+        timeToggle("a file node", 2);
+      }
+      app.quit();
     });
   };
   QTimer::singleShot(0, run);

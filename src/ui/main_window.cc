@@ -19,6 +19,7 @@
 #include "coverage/coverage_report.h"
 #include "export/export_site.h"
 #include "scan/scan_project.h"
+#include "ui/big_tree_view.h"
 #include "ui/byte_text.h"
 #include "ui/controls.h"
 #include "ui/instructions_text.h"
@@ -60,6 +61,7 @@ TForm1::TForm1(WindowDialogs& dialogs, platform::Disk& disk, RecentProjectsStore
       prompts_(dialogs, this),
       folderChooser_(dialogs, this),
       treeModel_(tree_),
+      flatTreeModel_(treeModel_, tree_),
       recent_(recent ? *recent : windowRecentStore_) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
@@ -135,6 +137,27 @@ void TForm1::bind(QCheckBox* box, bool& field) {
   connect(box, &QCheckBox::toggled, this, &TForm1::showProjectState);
 }
 
+void TForm1::showTree(FlatOrder order) {
+  const bool big = tree_.nodeCount() >= bigTreeNodes_;
+  if (big)
+    flatTreeModel_.refresh(std::move(order));  // opened out as the tree view would be
+  else
+    flatTreeModel_.clear();
+  if (TreeView1->isHidden() != big) {
+    QWidget* const shown = big ? static_cast<QWidget*>(BigTreeView1) : TreeView1;
+    QWidget* const gone = big ? static_cast<QWidget*>(TreeView1) : BigTreeView1;
+    // One view at a time in the layout, so that the tab looks as it did with the tree view alone.
+    delete TreeView1->parentWidget()->layout()->replaceWidget(gone, shown);
+    gone->hide();
+    shown->show();
+  }
+  if (!big && tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) {
+    // Nothing listens to the view's signal for each node it opens.
+    const QSignalBlocker quiet(TreeView1);
+    TreeView1->expandAll();
+  }
+}
+
 void TForm1::showCounts() {
   const scan::ScanStatistics& s = state_.statistics;
   const std::pair<QLabel*, std::int32_t> counts[] = {
@@ -182,13 +205,21 @@ void TForm1::Button2Click() {
   ctx.progress = &progress;
   ctx.reuseFiles = true;
   scan::ScanOutcome outcome;
+  FlatOrder order;
+  std::vector<std::uint32_t> rows;
   const auto takeOver = [&] {
     tree_ = std::move(tree);
     state_ = std::move(state);
-    treeModel_.refresh();
+    treeModel_.refresh(std::move(rows));
+    showTree(std::move(order));
   };
   try {
     outcome = scan::scanProject(ctx);
+    // The rows of a big tree are worked out while the progress still lets the window answer.
+    if (outcome == scan::ScanOutcome::Completed && tree.nodeCount() >= bigTreeNodes_) {
+      order = FlatOrder::of(tree, &progress);
+      rows = ProjectTreeModel::rowsOf(tree, &progress);
+    }
   } catch (const scan::Cancelled&) {
     return;
   } catch (const std::exception& error) {
@@ -211,11 +242,6 @@ void TForm1::Button2Click() {
 #ifdef TARSEL_HAVE_GRAPH
   if (graphPreview_) graphPreview_->scanEnded(&tree_);
 #endif
-  if (tree_.nodeCount() > 0 && tree_.expanded(tree_.nodeAt(0))) {
-    // Nothing listens to the view's signal for each node it opens.
-    const QSignalBlocker quiet(TreeView1);
-    TreeView1->expandAll();
-  }
   showCounts();
   showDocumented(documented);
   Edit2->setText(showBytes(settings_.projectName));

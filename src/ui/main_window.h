@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "model/settings.h"
 #include "platform/disk.h"
 #include "scan/scan_state.h"
+#include "ui/flat_tree_model.h"
 #include "ui/project_tree_model.h"
 #include "ui/recent_projects.h"
 #include "ui/window_dialogs.h"
@@ -35,11 +37,16 @@ class QTreeView;
 
 namespace tarsel::ui {
 
+class BigTreeView;
 class GraphPreview;
 
 // The client area the window is designed for; it grows only where the font needs more room.
 inline constexpr int kClientWidth = 494;
 inline constexpr int kClientHeight = 366;
+// From this many nodes on, the Project tab shows the tree through BigTreeView: the tree view takes
+// about 0.6 to 0.9 µs a node to open a tree out, and a million nodes would leave the window
+// without an answer for most of a second.
+inline constexpr std::size_t kBigTreeNodes = 1'000'000;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -66,6 +73,8 @@ class TForm1 : public QWidget {
   const WindowPreview* preview() const { return preview_.get(); }
   // Whether the settings differ from the project file, or from the defaults when there is none.
   bool hasUnsavedChanges() const;
+  // For tests: the node count from which the tree is shown through BigTreeView.
+  void setBigTreeThreshold(std::size_t nodes) { bigTreeNodes_ = nodes; }
 
  public slots:
   void Button1Click();
@@ -111,6 +120,9 @@ class TForm1 : public QWidget {
   QWidget* buildUmlTab();
   QWidget* buildExportTab();
   void fixSize();
+  // Shows the tree the models have just taken, in the view that suits its size; `order` is the
+  // tree's flat order when it was worked out already.
+  void showTree(FlatOrder order = {});
   void showCounts();
   void showDocumented(const coverage::Tally& total);
   void reportError(const std::exception& error);
@@ -131,6 +143,8 @@ class TForm1 : public QWidget {
   WindowPrompts prompts_;
   WindowFolderChooser folderChooser_;
   ProjectTreeModel treeModel_;
+  FlatTreeModel flatTreeModel_;  // the rows BigTreeView1 shows, when the tree is big
+  std::size_t bigTreeNodes_ = kBigTreeNodes;
   MemoryRecentProjectsStore windowRecentStore_;
   RecentProjects recent_;
   WindowProject project_;
@@ -153,6 +167,7 @@ class TForm1 : public QWidget {
   QCheckBox* CheckBox8 = nullptr;
   QPushButton* Button2 = nullptr;
   QTreeView* TreeView1 = nullptr;
+  BigTreeView* BigTreeView1 = nullptr;  // in TreeView1's place when the tree is big
   // "Overview"
   QLabel* Label18 = nullptr;
   QLabel* Label19 = nullptr;

@@ -103,6 +103,7 @@ void TForm1::showProject(WindowProject project) {
   tree_.clear();
   state_ = {};
   treeModel_.refresh();
+  showTree();
   showCounts();
 
   const model::DocumentationSettings& s = project_.shown();

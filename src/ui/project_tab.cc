@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTreeView>
 
+#include "ui/big_tree_view.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 
@@ -31,8 +32,16 @@ QWidget* TForm1::buildProjectTab() {
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
   TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   TreeView1->header()->setStretchLastSection(false);
+  // A tree too big for TreeView1 is shown in its place (showTree() puts it into the layout), with
+  // the same edit triggers.
+  BigTreeView1 = named<BigTreeView>("BigTreeView1");
+  BigTreeView1->setParent(tab);
+  BigTreeView1->setTreeModel(&flatTreeModel_);
+  BigTreeView1->setEditTriggers(TreeView1->editTriggers());
+  BigTreeView1->hide();
   roomFor(Edit1, 24);
   roomFor(TreeView1, 24, 6);
+  roomFor(BigTreeView1, 24, 6);
 
   grid->addWidget(mainFileLabel, 0, 0);
   grid->addWidget(Edit1, 0, 1);

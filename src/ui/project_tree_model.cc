@@ -25,17 +25,32 @@ ProjectTreeModel::ProjectTreeModel(model::ProjectTree& tree, QObject* parent)
 }
 
 void ProjectTreeModel::refresh() {
+  refresh(rowsOf(tree_));
+}
+
+std::vector<std::uint32_t> ProjectTreeModel::rowsOf(const model::ProjectTree& tree,
+                                                    scan::Progress* progress) {
+  constexpr std::uint32_t kSlice = 1u << 16;  // a millisecond or two of work
+  const std::size_t count = tree.nodeCount();
+  std::vector<std::uint32_t> rows(count, 0);
+  // A node's next sibling was added after it and has the larger id, so one pass in id order
+  // finds every row from the one before.
+  for (std::uint32_t id = 0; id < count; ++id) {
+    if (id % kSlice == 0) scan::stopIfCancelled(progress);
+    if (const ProjectNode next = tree.nextSibling(ProjectNode(id)); next.valid())
+      rows[next.id()] = rows[id] + 1;
+  }
+  return rows;
+}
+
+void ProjectTreeModel::refresh(std::vector<std::uint32_t> rows) {
+  if (rows.size() != tree_.nodeCount()) rows = rowsOf(tree_);  // another tree's
   beginResetModel();
-  const std::size_t count = tree_.nodeCount();
   scannedTexts_.clear();
   cursors_ = {};
   rootCount_ = 0;
-  row_.assign(count, 0);
-  // A node's next sibling was added after it and has the larger id, so one pass in id order
-  // finds every row from the one before.
-  for (std::uint32_t id = 0; id < count; ++id)
-    if (const ProjectNode next = tree_.nextSibling(ProjectNode(id)); next.valid())
-      row_[next.id()] = row_[id] + 1;
+  row_ = std::move(rows);
+  const std::size_t count = row_.size();
   // The roots are the first node and its siblings.
   for (ProjectNode n = count > 0 ? ProjectNode(0) : ProjectNode(); n.valid();
        n = tree_.nextSibling(n))

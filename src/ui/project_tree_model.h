@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/project_tree.h"
+#include "scan/progress.h"
 
 namespace tarsel::ui {
 
@@ -27,6 +28,13 @@ class ProjectTreeModel : public QAbstractItemModel {
 
   // Takes the tree's shape again; call after the tree was rebuilt.
   void refresh();
+  // The same with the rows worked out already (rowsOf(tree)).
+  void refresh(std::vector<std::uint32_t> rows);
+  // Each node's row among its siblings, what refresh() takes from the tree. Millions of nodes take
+  // a tenth of a second: between slices of the work it asks `progress` whether to stop, which lets
+  // the window answer, and throws scan::Cancelled when told to stop.
+  static std::vector<std::uint32_t> rowsOf(const model::ProjectTree& tree,
+                                           scan::Progress* progress = nullptr);
   // The node of a valid index.
   model::ProjectNode nodeOf(const QModelIndex& index) const;
   QModelIndex indexOf(model::ProjectNode node) const;
