@@ -65,8 +65,8 @@ std::string findTemplateFolder(std::string_view chosen, platform::Disk& disk) {
   };
   if (!chosen.empty()) return withSlash(std::string(chosen));
   const std::string program = platform::programFolder();
-  for (const std::string& folder :
-       {program, withSlash(program + TARSEL_RELATIVE_TEMPLATES), withSlash(TARSEL_INSTALLED_TEMPLATES)})
+  for (const std::string& folder : {program, withSlash(program + TARSEL_RELATIVE_TEMPLATES),
+                                    withSlash(TARSEL_INSTALLED_TEMPLATES)})
     if (disk.isFile(folder + "doc.css")) return folder;
   return program;
 }
@@ -103,7 +103,7 @@ ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
   // Nothing the navigation block reads changes while the export runs: build it once.
   run.umlPageIncluded =
       umlPageIncluded(ctx.settings, ctx.disk) || (ctx.extras && ctx.settings.includeUmlDiagram);
-  run.files = fileEntries(ctx.tree, run.mainFolder, ctx.disk);
+  run.files = fileEntries(ctx.tree, run.mainFolder, ctx.disk, ctx.progress);
   run.navigation = navigationBlock(run.files, run.mainFolder, run.umlPageIncluded);
 
   writeIndexPage(run);

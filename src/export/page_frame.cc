@@ -48,7 +48,7 @@ void closeFrame(Page& page, std::string_view navigation, std::string_view footli
 }
 
 std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_view mainFolder,
-                                   platform::Disk& disk) {
+                                   platform::Disk& disk, scan::Progress* progress) {
   std::vector<FileEntry> files;
   std::string path(mainFolder);
   // The nodes of level 2 in flat order are the grandchildren of the roots, in order: walking
@@ -60,6 +60,8 @@ std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_v
          section = tree.nextSibling(section))
       for (ProjectNode node = tree.firstChild(section); node.valid();
            node = tree.nextSibling(node)) {
+        // A big project has tens of thousands of file nodes, each looked at on disk.
+        if (files.size() % 1024 == 0) scan::stopIfCancelled(progress);
         path.resize(mainFolder.size());
         path += tree.text(node);
         files.push_back({node, tree.text(node), disk.isFile(path)});

@@ -8,6 +8,7 @@
 #include "export/page.h"
 #include "model/project_tree.h"
 #include "platform/disk.h"
+#include "scan/progress.h"
 
 namespace tarsel::site {
 
@@ -35,7 +36,7 @@ struct FileEntry {
   bool present;
 };
 std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_view mainFolder,
-                                   platform::Disk& disk);
+                                   platform::Disk& disk, scan::Progress* progress = nullptr);
 
 // The navigation block, the same on every page of one export: the UML link when the UML page is
 // written, then the present files whose extension is exactly ".h", then those with ".c".

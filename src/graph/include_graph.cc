@@ -1,6 +1,7 @@
 #include "graph/include_graph.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "export/page_frame.h"
 #include "graph/cycles.h"
@@ -95,14 +96,18 @@ void GraphBuilder::includeMet(std::string_view includer, std::string_view includ
   edges_.emplace_back(from, to);
 }
 
-IncludeGraph GraphBuilder::finish(const model::ProjectTree& tree) {
+IncludeGraph GraphBuilder::finish(const model::ProjectTree& tree, scan::Progress* progress) {
+  constexpr std::size_t kSlice = 1024;
+  const auto turn = [progress](std::size_t i) {
+    if (i % kSlice == 0) scan::stopIfCancelled(progress);
+  };
   // The files' order in the tree (headers, then code files), then the rest in the order met.
   std::unordered_map<std::uint32_t, std::uint32_t> byTreeNode;
   for (std::uint32_t i = 0; i < nodes_.size(); ++i)
     if (nodes_[i].treeNode.valid()) byTreeNode.emplace(nodes_[i].treeNode.id(), i);
   std::vector<std::uint32_t> order;
   std::vector<bool> placed(nodes_.size(), false);
-  const std::vector<site::FileEntry> files = site::fileEntries(tree, mainFolder_, disk_);
+  const std::vector<site::FileEntry> files = site::fileEntries(tree, mainFolder_, disk_, progress);
   for (const site::FileEntry& file : files)
     if (const auto it = byTreeNode.find(file.node.id()); it != byTreeNode.end()) {
       if (!placed[it->second]) order.push_back(it->second);
@@ -114,11 +119,16 @@ IncludeGraph GraphBuilder::finish(const model::ProjectTree& tree) {
   for (std::uint32_t i = 0; i < order.size(); ++i) newIndex[order[i]] = i;
 
   // A page documents the file that lies in the main folder under the tree node's text.
+  // Where names of one file differ (in case), the last of them in the tree names the page: the
+  // files are taken from the last, each name once.
   std::unordered_map<std::string, std::string> pageOf;
-  for (const site::FileEntry& file : files) {
-    if (!file.present) continue;
+  std::unordered_set<std::string_view> named;
+  for (std::size_t i = files.size(); i-- > 0;) {
+    turn(i);
+    const site::FileEntry& file = files[i];
+    if (!file.present || !named.insert(file.text).second) continue;
     if (auto identity = disk_.fileIdentity(mainFolder_ + std::string(file.text)))
-      pageOf[*identity] = std::string(file.text) + ".html";
+      pageOf.emplace(*identity, std::string(file.text) + ".html");
   }
 
   IncludeGraph graph;

@@ -12,6 +12,7 @@
 
 #include "model/project_tree.h"
 #include "platform/disk.h"
+#include "scan/progress.h"
 #include "scan/scan_observer.h"
 
 namespace tarsel::graph {
@@ -48,7 +49,9 @@ class GraphBuilder : public scan::ScanObserver {
   void includeMet(std::string_view includer, std::string_view included, Include what) override;
 
   // The graph; `tree` is the tree the scan built. Pages are linked as the export names them.
-  IncludeGraph finish(const model::ProjectTree& tree);
+  // With progress, it is asked now and then whether to stop (a big project's tree holds tens of
+  // thousands of file nodes), which lets the window answer meanwhile.
+  IncludeGraph finish(const model::ProjectTree& tree, scan::Progress* progress = nullptr);
 
  private:
   std::uint32_t nodeForPath(std::string_view path);

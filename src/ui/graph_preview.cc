@@ -41,9 +41,18 @@ scan::ScanObserver* GraphPreview::scanStarts(platform::Disk& disk, const std::st
   return &*builder_;
 }
 
+void GraphPreview::scanCompleted(const model::ProjectTree& tree, scan::Progress* progress) {
+  completed_.reset();
+  if (builder_) completed_ = builder_->finish(tree, progress);
+}
+
 void GraphPreview::scanEnded(const model::ProjectTree* tree) {
   graph_.reset();
-  if (tree && builder_) graph_ = builder_->finish(*tree);
+  if (tree && completed_)
+    graph_ = std::move(completed_);
+  else if (tree && builder_)
+    graph_ = builder_->finish(*tree);
+  completed_.reset();
   builder_.reset();
   extras_.reset();
   redraw();

@@ -26,6 +26,9 @@ class GraphPreview : public QWidget {
 
   // The listener for the scan that starts now.
   scan::ScanObserver* scanStarts(platform::Disk& disk, const std::string& mainFile);
+  // The scan is complete with this tree: the graph is put together now, while the progress
+  // still lets the window answer (Cancel throws scan::Cancelled). Optional before scanEnded.
+  void scanCompleted(const model::ProjectTree& tree, scan::Progress* progress);
   // The scan ended with this tree (or failed: then the old graph is dropped).
   void scanEnded(const model::ProjectTree* tree);
   // What the export adds to the site: the graph when the box is checked and a scan has run.
@@ -43,6 +46,7 @@ class GraphPreview : public QWidget {
   QLabel* note_ = nullptr;
   std::optional<graph::GraphBuilder> builder_;
   std::optional<graph::IncludeGraph> graph_;
+  std::optional<graph::IncludeGraph> completed_;  // by scanCompleted, for scanEnded
   std::optional<site::SiteExtras> extras_;
   std::string svg_;
 };

@@ -220,6 +220,10 @@ void TForm1::Button2Click() {
       order = FlatOrder::of(tree, &progress);
       rows = ProjectTreeModel::rowsOf(tree, &progress);
     }
+#ifdef TARSEL_HAVE_GRAPH
+    if (outcome == scan::ScanOutcome::Completed && graphPreview_)
+      graphPreview_->scanCompleted(tree, &progress);
+#endif
   } catch (const scan::Cancelled&) {
     return;
   } catch (const std::exception& error) {

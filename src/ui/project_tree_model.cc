@@ -5,6 +5,7 @@
 
 #include "coverage/documented.h"
 #include "ui/byte_text.h"
+#include "ui/sliced.h"
 
 namespace tarsel::ui {
 
@@ -30,13 +31,12 @@ void ProjectTreeModel::refresh() {
 
 std::vector<std::uint32_t> ProjectTreeModel::rowsOf(const model::ProjectTree& tree,
                                                     scan::Progress* progress) {
-  constexpr std::uint32_t kSlice = 1u << 16;  // a millisecond or two of work
-  const std::size_t count = tree.nodeCount();
-  std::vector<std::uint32_t> rows(count, 0);
+  const auto count = static_cast<std::uint32_t>(tree.nodeCount());
+  std::vector<std::uint32_t> rows = filledInSlices<std::uint32_t>(count, 0, progress);
   // A node's next sibling was added after it and has the larger id, so one pass in id order
   // finds every row from the one before.
   for (std::uint32_t id = 0; id < count; ++id) {
-    if (id % kSlice == 0) scan::stopIfCancelled(progress);
+    turnAt(id, progress);
     if (const ProjectNode next = tree.nextSibling(ProjectNode(id)); next.valid())
       rows[next.id()] = rows[id] + 1;
   }

@@ -74,6 +74,10 @@ const Case kCases[] = {
       {"x.h -> Inc/Util.h", "main.c -> Inc/Util.h", "main.c -> x.h"},
       {},
       {"Inc"}}},
+    {"a file the tree names in several spellings links the page of the name that comes last",
+     {{"main.c", "#include \"A.h\"\n#include \"a.h\"\n#include \"a.H\"\n#include \"./a.h\"\n"},
+      {"a.h", ""}},
+     {{"A.h page a.h.html", "main.c page main.c.html"}, {"main.c -> A.h"}, {}, {}}},
     {"missing includes: one node per path, labelled as written",
      {{"main.c", "#include <gone.h>\n#include \"a.h\"\n#include \"sub\\b.h\"\n"},
       {"a.h", "#include \"gone.h\"\n"},
@@ -120,6 +124,26 @@ TEST(IncludeGraph, SmallProjects) {
     EXPECT_EQ(got.clusters, c.expected.clusters);
     EXPECT_EQ(graph.nodes[graph.root].name, "main.c");
   }
+}
+
+// Putting the graph of a big project together lets the window take turns, and a Cancel stops it.
+TEST(IncludeGraph, FinishingStopsWhenCancelled) {
+  struct Cancel : scan::Progress {
+    bool cancelled() override { return true; }
+  } cancel;
+  testing::TempFolder folder;
+  folder.write("main.c", "#include \"a.h\"\n");
+  folder.write("a.h", "");
+  platform::RealDisk disk;
+  model::ProjectTree tree;
+  scan::ScanState state;
+  model::DocumentationSettings settings;
+  settings.mainFile = folder / "main.c";
+  testing::RecordingPrompts prompts(false);
+  GraphBuilder builder(disk, settings.mainFile);
+  scan::ScanContext ctx{tree, state, settings, prompts, disk, &builder};
+  ASSERT_EQ(scan::scanProject(ctx), scan::ScanOutcome::Completed);
+  EXPECT_THROW(builder.finish(tree, &cancel), scan::Cancelled);
 }
 
 TEST(IncludeGraph, NamesBelowTheMainFolder) {
