@@ -44,9 +44,10 @@ class GraphPreview;
 inline constexpr int kClientWidth = 494;
 inline constexpr int kClientHeight = 366;
 // From this many nodes on, the Project tab shows the tree through BigTreeView: the tree view takes
-// about 0.6 to 0.9 µs a node to open a tree out, and a million nodes would leave the window
-// without an answer for most of a second.
-inline constexpr std::size_t kBigTreeNodes = 1'000'000;
+// about 0.6 to 0.9 µs a node to open a tree out in one go, and the window must answer within a
+// tenth of a second (a project of 2,000 files with half a million nodes left it without an answer
+// for 0.3 to 0.5 s).
+inline constexpr std::size_t kBigTreeNodes = 100'000;
 
 class TForm1 : public QWidget {
   Q_OBJECT
