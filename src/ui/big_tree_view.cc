@@ -382,6 +382,11 @@ void BigTreeView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (current.isValid() && state() != EditingState && event->key() == Qt::Key_Asterisk) {
+    model_->openAllBelow(current.row());
+    event->accept();
+    return;
+  }
   QAbstractItemView::keyPressEvent(event);
 }
 

@@ -159,6 +159,35 @@ void FlatTreeModel::setOpen(int row, bool open) {
     endRemoveRows();
 }
 
+void FlatTreeModel::openAllBelow(int row) {
+  const ProjectNode node = nodeAt(row);
+  if (!node.valid() || !tree_.hasChildren(node)) return;
+  const std::uint32_t flat = order_.places[node.id()];
+  const std::uint32_t end = subtreeEnd(flat);
+  const auto from = std::lower_bound(closed_.begin(), closed_.end(), flat);
+  const auto to = std::lower_bound(from, closed_.end(), end);
+  if (from == to) return;
+  std::vector<std::uint32_t> opened(closed_.begin(), from);
+  opened.insert(opened.end(), to, closed_.end());
+  std::vector<Hidden> openedRuns = hiddenRuns(opened);
+  // The new rows fall between the ones shown now: those go first, leaving the node closed for a
+  // moment, and then its whole subtree comes in. Thousands of closed nodes inside cost one pass,
+  // not one opening each.
+  const int next = end < order_.nodes.size() ? rowOfFlat(hidden_, end) : shownRows(hidden_);
+  if (const int shown = next - row - 1; shown > 0) {
+    std::vector<std::uint32_t> closedForNow = opened;
+    closedForNow.insert(std::lower_bound(closedForNow.begin(), closedForNow.end(), flat), flat);
+    beginRemoveRows({}, row + 1, row + shown);
+    hidden_ = hiddenRuns(closedForNow);
+    closed_ = std::move(closedForNow);
+    endRemoveRows();
+  }
+  beginInsertRows({}, row + 1, row + static_cast<int>(end - flat - 1));
+  closed_ = std::move(opened);
+  hidden_ = std::move(openedRuns);
+  endInsertRows();
+}
+
 int FlatTreeModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : shownRows(hidden_);
 }

@@ -44,6 +44,8 @@ class FlatTreeModel : public QAbstractListModel {
   // Opens or closes the node of a row: the rows below it that it shows appear or go. The nodes
   // closed inside it stay closed.
   void setOpen(int row, bool open);
+  // Opens the node of a row and every node below it, as the tree view's `*` does.
+  void openAllBelow(int row);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;

@@ -189,6 +189,8 @@ class BigTreeViewTest : public QObject {
     QTest::newRow("the top node closed and opened")
         << QStringLiteral("main") << QList<int>{Qt::Key_Left, Qt::Key_Down, Qt::Key_Right};
     QTest::newRow("up, end, home") << file << QList<int>{Qt::Key_Up, Qt::Key_End, Qt::Key_Home};
+    QTest::newRow("closed, then all below opened")
+        << QStringLiteral("main/Header") << QList<int>{Qt::Key_Left, Qt::Key_Asterisk};
   }
   void keysDoWhatTheyDoInTheTreeView() {
     QFETCH(QString, node);

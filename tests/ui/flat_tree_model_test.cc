@@ -122,7 +122,8 @@ class FlatTreeModelTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(tarsel::scan::Cancelled, work(&cancel));
   }
 
-  // Steps "-x" close node x and "+x" open it, each by its row at that moment.
+  // Steps "-x" close node x and "+x" open it, "*x" opens it and every node below it, each by its
+  // row at that moment.
   void rowsAreTheWalksWithTheSameNodesClosed_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("all open") << QStringList{};
@@ -137,6 +138,12 @@ class FlatTreeModelTest : public QObject {
     QTest::newRow("the top node reopened") << QStringList{"-a1", "-b", "-p", "+p"};
     QTest::newRow("a leaf: nothing to open or close") << QStringList{"-leaf", "+leaf"};
     QTest::newRow("closed twice, opened twice") << QStringList{"-a", "-a", "+a", "+a"};
+    QTest::newRow("all below a closed node") << QStringList{"-a1", "-a", "*a"};
+    QTest::newRow("all below an open node") << QStringList{"-a1", "*a"};
+    QTest::newRow("all below the top node") << QStringList{"-a1", "-b", "-c", "-p", "*p"};
+    QTest::newRow("all below, a neighbour left closed") << QStringList{"-a1", "-b", "*a"};
+    QTest::newRow("all below, nothing closed") << QStringList{"*p"};
+    QTest::newRow("all below a leaf") << QStringList{"*leaf"};
   }
   void rowsAreTheWalksWithTheSameNodesClosed() {
     QFETCH(QStringList, steps);
@@ -144,9 +151,19 @@ class FlatTreeModelTest : public QObject {
     std::set<std::string> closed;
     for (const QString& step : steps) {
       const std::string name = step.mid(1).toStdString();
-      const bool open = step.startsWith(QLatin1Char('+'));
+      const bool open = !step.startsWith(QLatin1Char('-'));
       const int row = f.model.rowOf(named(f.tree, name));
       QVERIFY2(row >= 0, qPrintable(step));
+      if (step.startsWith(QLatin1Char('*'))) {
+        f.model.openAllBelow(row);
+        const std::function<void(ProjectNode)> openBelow = [&](ProjectNode n) {
+          closed.erase(std::string(f.tree.text(n)));
+          for (ProjectNode c = f.tree.firstChild(n); c.valid(); c = f.tree.nextSibling(c))
+            openBelow(c);
+        };
+        openBelow(named(f.tree, name));
+        continue;
+      }
       f.model.setOpen(row, open);
       if (f.tree.hasChildren(named(f.tree, name))) {
         if (open)
