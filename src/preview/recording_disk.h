@@ -45,6 +45,8 @@ class RecordingDisk : public platform::Disk {
   bool copyFolder(std::string_view from, std::string_view intoFolder) override;
   void makeFolders(std::string_view path) override;
   void forgetListings() override;
+  // Only a hint for the answers to come: passed on, not noted.
+  void willAskIn(std::string_view folder) override { inner_.willAskIn(folder); }
   std::optional<std::string> fileIdentity(std::string_view path) override;
   std::string canonicalFolder(std::string_view path) override;
 
