@@ -31,6 +31,9 @@ if(CMAKE_CROSSCOMPILING)
   # Listing the tests would run the program at build time, which the build machine cannot.
   add_test(NAME tarsel_preview_tests COMMAND tarsel_preview_tests)
 else()
+  # The servers take ports counted up from the default one: two tests at once could take the port
+  # that the other has just let go of, so they run one after another.
   gtest_discover_tests(tarsel_preview_tests TEST_PREFIX "preview."
-                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS preview)
+                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS preview
+                       RESOURCE_LOCK preview_ports)
 endif()
