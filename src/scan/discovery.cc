@@ -144,7 +144,8 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
   };
   stack.push_back(newFrame(path, KnownFiles::kNoIncluder));
   stack.back().lines = std::move(lines);
-  std::string fullPath;  // its room is used again for every directive: paths grow long
+  std::string fullPath;     // its room is used again for every directive: paths grow long
+  bool folderTold = false;  // whether the disk knows the folder of the file on top
   while (!stack.empty()) {
     stopIfCancelled(ctx.progress);
     Frame& frame = stack.back();
@@ -152,6 +153,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
     if (!name) {
       Frame done = std::move(stack.back());
       stack.pop_back();
+      folderTold = false;
       if (!stack.empty() && stack.back().childPending) {
         stack.back().childPending = false;
         placeIncludedFile(ctx, top, &done);
@@ -172,7 +174,8 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       continue;
     }
     const KnownFiles::Id known = ctx.state.knownFiles.append(frame.known, *name, key);
-    ctx.disk.willAskIn(platform::folderPart(framePath));
+    if (!folderTold) ctx.disk.willAskIn(platform::folderPart(framePath));
+    folderTold = true;
     if (std::optional<platform::FileStamp> stamp = ctx.disk.fileStamp(fullPath)) {
       FileRecord& file = files[stamp->identity];
       if (file.reads >= kMaxReadsOfOneFile) {
@@ -206,6 +209,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       frame.childPending = true;
       top = fullPath;  // from here on, framePath may have moved
       stack.push_back(std::move(child));
+      folderTold = false;
     } else {
       if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::NotFound);
       ctx.prompts.inform(fullPath + " was not found! The file will be added anyway!");
