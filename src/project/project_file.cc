@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "project/effective_settings.h"
+#include "project/nearest_name.h"
+#include "project/setting_table.h"
 #include "project/tomlplusplus.h"
 
 namespace tarsel::project {
@@ -48,53 +50,13 @@ std::string_view typeName(const toml::node& node) {
   return "nothing";
 }
 
-// How far apart two names are: the edits (insert, delete, replace, swap of neighbours) that make
-// one the other, letters compared without regard to ASCII case.
-std::size_t editDistance(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i)
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t cost = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) &&
-          lower(a[i - 2]) == lower(b[j - 1]))
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  return d[a.size()][b.size()];
-}
-
-// The name among `names` nearest to `name`, when one is near enough to be a slip.
-std::optional<std::string_view> nearest(std::string_view name,
-                                        const std::vector<std::string_view>& names) {
-  std::optional<std::string_view> best;
-  std::size_t bestDistance = 0;
-  for (std::string_view candidate : names) {
-    const std::size_t d = editDistance(name, candidate);
-    if (d >= std::max(name.size(), candidate.size())) continue;
-    if (d > std::max<std::size_t>(2, candidate.size() / 3)) continue;
-    if (!best || d < bestDistance) {
-      best = candidate;
-      bestDistance = d;
-    }
-  }
-  return best;
-}
-
-// The tables of the file, in the order the layout writes them.
-constexpr std::string_view kTables[] = {"scan", "site", "uml", "pages", "coverage"};
-
 bool isTable(std::string_view name) {
-  return std::find(std::begin(kTables), std::end(kTables), name) != std::end(kTables);
+  const auto tables = settingTables();
+  return std::find(tables.begin(), tables.end(), name) != tables.end();
 }
 
 std::optional<Key> keyFor(std::string_view table, std::string_view name) {
-  for (std::size_t i = 0; i < kKeyCount; ++i) {
-    const KeyName k = keyName(static_cast<Key>(i));
-    if (k.table == table && k.name == name) return static_cast<Key>(i);
-  }
+  if (const Setting* row = settingNamed(table, name)) return row->key;
   return std::nullopt;
 }
 
@@ -123,7 +85,7 @@ class Reader {
           fail(key.source(), "'" + std::string(key.str()) + "' must be a table, not " +
                                  std::string(typeName(node)));
         for (const auto& [innerKey, inner] : *table)
-          entries.push_back({kTables[tableIndex(key.str())], &innerKey, &inner});
+          entries.push_back({settingTables()[tableIndex(key.str())], &innerKey, &inner});
       } else {
         entries.push_back({"", &key, &node});
       }
@@ -148,8 +110,8 @@ class Reader {
 
  private:
   static std::size_t tableIndex(std::string_view name) {
-    return static_cast<std::size_t>(std::find(std::begin(kTables), std::end(kTables), name) -
-                                    std::begin(kTables));
+    const auto tables = settingTables();
+    return static_cast<std::size_t>(std::find(tables.begin(), tables.end(), name) - tables.begin());
   }
 
   [[noreturn]] void unknown(const Entry& e) const {
@@ -160,7 +122,8 @@ class Reader {
     for (std::size_t i = 0; i < kKeyCount; ++i)
       if (keyName(static_cast<Key>(i)).table == e.table)
         sameTable.push_back(keyName(static_cast<Key>(i)).name);
-    if (e.table.empty()) sameTable.insert(sameTable.end(), std::begin(kTables), std::end(kTables));
+    if (e.table.empty())
+      sameTable.insert(sameTable.end(), settingTables().begin(), settingTables().end());
     if (const auto near = nearest(name, sameTable)) {
       message += "; did you mean '" + std::string(*near) + "'?";
     } else {
@@ -183,9 +146,13 @@ class Reader {
                               std::string(typeName(*e.value)));
   }
 
-  std::string text(Key key, const Entry& e) const {
-    if (const auto* v = e.value->as_string()) return v->get();
-    wrongType(key, e, "a string");
+  std::string text(const Setting& row, const Entry& e) const {
+    const auto* v = e.value->as_string();
+    if (!v) wrongType(row.key, e, "a string");
+    if (!row.mayBeEmpty && v->get().empty())
+      fail(e.value->source(), "'" + dottedName(row.key) + "' must not be empty: " +
+                                  std::string(row.help) + "; leave it out for none");
+    return v->get();
   }
   bool flag(Key key, const Entry& e) const {
     if (const auto* v = e.value->as_boolean()) return v->get();
@@ -210,9 +177,10 @@ class Reader {
     origin.from = Origin::From::File;
     origin.file = path_;
     origin.line = static_cast<int>(e.key->source().begin.line);
+    const Setting& row = settingOf(key);
     ProjectSettings& s = out_.settings;
-    switch (key) {
-      case Key::Schema: {
+    switch (row.type) {
+      case SettingType::Schema: {
         const auto* v = e.value->as_integer();
         if (!v) wrongType(key, e, "an integer");
         if (v->get() > kSchema)
@@ -221,67 +189,27 @@ class Reader {
                                     std::to_string(kSchema) + " and older");
         if (v->get() < 1)
           fail(e.key->source(), "'schema' must be 1 or more, not " + std::to_string(v->get()));
-        s.schema = static_cast<int>(v->get());
+        fieldOf<int>(row, s) = static_cast<int>(v->get());
         return;
       }
-      case Key::Main:
-        s.main = text(key, e);
+      case SettingType::Text:
+        fieldOf<std::string>(row, s) = text(row, e);
         return;
-      case Key::Output:
-        s.output = text(key, e);
+      case SettingType::OptionalText:
+      case SettingType::TextFile:
+        fieldOf<std::optional<std::string>>(row, s) = text(row, e);
         return;
-      case Key::ScanWdl:
-        s.wdl = flag(key, e);
+      case SettingType::Block:
+        fieldOf<std::vector<std::string>>(row, s) = linesOf(text(row, e));
         return;
-      case Key::ScanIgnoreHeaderFunctions:
-        s.ignoreHeaderFunctions = flag(key, e);
+      case SettingType::Lines:
+        fieldOf<std::vector<std::string>>(row, s) = strings(key, e);
         return;
-      case Key::SiteProjectName:
-        s.projectName = text(key, e);
+      case SettingType::Switch:
+      case SettingType::YesNo:
+        fieldOf<bool>(row, s) = flag(key, e);
         return;
-      case Key::SiteHeadline:
-        s.headline = text(key, e);
-        return;
-      case Key::SiteFootline:
-        s.footline = text(key, e);
-        return;
-      case Key::SiteDescription:
-        s.description.lines = linesOf(text(key, e));
-        return;
-      case Key::SiteDescriptionFile:
-        s.description.file = text(key, e);
-        return;
-      case Key::SiteTeam:
-        s.team.lines = strings(key, e);
-        return;
-      case Key::SiteTeamFile:
-        s.team.file = text(key, e);
-        return;
-      case Key::SiteTemplates:
-        s.templates = text(key, e);
-        return;
-      case Key::UmlEnabled:
-        s.umlEnabled = flag(key, e);
-        return;
-      case Key::UmlImage:
-        s.umlImage = text(key, e);
-        return;
-      case Key::UmlDescription:
-        s.umlDescription.lines = linesOf(text(key, e));
-        return;
-      case Key::UmlDescriptionFile:
-        s.umlDescription.file = text(key, e);
-        return;
-      case Key::UmlIncludeGraph:
-        s.includeGraph = flag(key, e);
-        return;
-      case Key::PagesPageTitles:
-        s.pageTitles = flag(key, e);
-        return;
-      case Key::PagesShowBitmaps:
-        s.showBitmaps = flag(key, e);
-        return;
-      case Key::CoverageFailUnder: {
+      case SettingType::Percent: {
         const std::optional<double> v =
             e.value->is_number() ? e.value->value<double>() : std::nullopt;
         if (!v) wrongType(key, e, "a number");
@@ -289,42 +217,43 @@ class Reader {
           std::ostringstream shown;
           shown << toml::toml_formatter(*e.value);
           fail(e.key->source(),
-               "'coverage.fail_under' must be between 0 and 100, not " + shown.str());
+               "'" + dottedName(key) + "' must be between 0 and 100, not " + shown.str());
         }
-        s.failUnder = *v;
+        fieldOf<double>(row, s) = *v;
         return;
       }
-      case Key::CoverageKinds: {
-        s.coverageKinds.clear();
-        const toml::array* array = e.value->as_array();
-        const std::vector<std::string> names = strings(key, e);
-        std::vector<std::string_view> known;
-        for (DeclarationKind kind : model::kAllDeclarationKinds) known.push_back(kindName(kind));
-        for (std::size_t i = 0; i < names.size(); ++i) {
-          const std::optional<DeclarationKind> kind = kindNamed(names[i]);
-          if (!kind) {
-            std::string message = "'coverage.kinds' has '" + names[i] + "', which is no kind";
-            if (const auto near = nearest(names[i], known))
-              message += "; did you mean '" + std::string(*near) + "'?";
-            else
-              message +=
-                  "; the kinds are functions, actions, panels, variables, texts, views, "
-                  "bitmaps and strings";
-            fail(array->get(i)->source(), message);
-          }
-          if (std::find(s.coverageKinds.begin(), s.coverageKinds.end(), *kind) ==
-              s.coverageKinds.end())
-            s.coverageKinds.push_back(*kind);
-        }
+      case SettingType::Kinds:
+        fieldOf<std::vector<DeclarationKind>>(row, s) = kinds(key, e);
         return;
-      }
-      default:
-        break;
     }
-    // The page flags, one per kind.
-    const std::size_t kind =
-        static_cast<std::size_t>(key) - static_cast<std::size_t>(Key::PagesFunctions);
-    s.pages[kind] = flag(key, e);
+  }
+
+  std::vector<DeclarationKind> kinds(Key key, const Entry& e) const {
+    std::vector<DeclarationKind> out;
+    const toml::array* array = e.value->as_array();
+    const std::vector<std::string> names = strings(key, e);
+    // No kind at all would make every threshold pass, counting nothing.
+    if (names.empty())
+      fail(e.key->source(), "'" + dottedName(key) +
+                                "' must name at least one kind: functions, actions, panels, "
+                                "variables, texts, views, bitmaps or strings");
+    std::vector<std::string_view> known;
+    for (DeclarationKind kind : model::kAllDeclarationKinds) known.push_back(kindName(kind));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::optional<DeclarationKind> kind = kindNamed(names[i]);
+      if (!kind) {
+        std::string message = "'" + dottedName(key) + "' has '" + names[i] + "', which is no kind";
+        if (const auto near = nearest(names[i], known))
+          message += "; did you mean '" + std::string(*near) + "'?";
+        else
+          message +=
+              "; the kinds are functions, actions, panels, variables, texts, views, "
+              "bitmaps and strings";
+        fail(array->get(i)->source(), message);
+      }
+      if (std::find(out.begin(), out.end(), *kind) == out.end()) out.push_back(*kind);
+    }
+    return out;
   }
 
   void exclusive(Key inlineKey, Key fileKey) const {

@@ -1,6 +1,7 @@
 #include "project/project_settings.h"
 
 #include "model/settings.h"
+#include "project/setting_table.h"
 
 namespace tarsel::project {
 
@@ -23,45 +24,9 @@ ProjectSettings::ProjectSettings() {
   coverageKinds.assign(model::kAllDeclarationKinds.begin(), model::kAllDeclarationKinds.end());
 }
 
-namespace {
-
-constexpr KeyName kKeyNames[kKeyCount] = {
-    {"", "schema"},
-    {"", "main"},
-    {"", "output"},
-    {"scan", "wdl"},
-    {"scan", "ignore_header_functions"},
-    {"site", "project_name"},
-    {"site", "headline"},
-    {"site", "footline"},
-    {"site", "description"},
-    {"site", "description_file"},
-    {"site", "team"},
-    {"site", "team_file"},
-    {"site", "templates"},
-    {"uml", "enabled"},
-    {"uml", "image"},
-    {"uml", "description"},
-    {"uml", "description_file"},
-    {"uml", "include_graph"},
-    {"pages", "functions"},
-    {"pages", "actions"},
-    {"pages", "panels"},
-    {"pages", "variables"},
-    {"pages", "texts"},
-    {"pages", "views"},
-    {"pages", "bitmaps"},
-    {"pages", "strings"},
-    {"pages", "page_titles"},
-    {"pages", "show_bitmaps"},
-    {"coverage", "fail_under"},
-    {"coverage", "kinds"},
-};
-
-}  // namespace
-
 KeyName keyName(Key key) {
-  return kKeyNames[static_cast<std::size_t>(key)];
+  const Setting& row = settingOf(key);
+  return {row.table, row.name};
 }
 
 std::string dottedName(Key key) {

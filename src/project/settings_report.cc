@@ -1,97 +1,21 @@
 #include "project/settings_report.h"
 
+#include "project/setting_table.h"
 #include "project/toml_values.h"
 
 namespace tarsel::project {
 
 namespace {
 
-// The value of a key as TOML, or nothing when it is not set.
-std::optional<std::string> valueOf(const ProjectSettings& s, Key key) {
-  auto optional = [](const std::optional<std::string>& v) -> std::optional<std::string> {
-    if (!v) return std::nullopt;
-    return tomlString(*v);
-  };
-  // A text as its lines; a text read from a file shows under the file's key.
-  auto inlineText = [](const TextSetting& t) -> std::optional<std::string> {
-    if (t.file) return std::nullopt;
-    return tomlStringArray(t.lines);
-  };
-  switch (key) {
-    case Key::Schema:
-      return std::to_string(s.schema);
-    case Key::Main:
-      return tomlString(s.main);
-    case Key::Output:
-      return optional(s.output);
-    case Key::ScanWdl:
-      return tomlBool(s.wdl);
-    case Key::ScanIgnoreHeaderFunctions:
-      return tomlBool(s.ignoreHeaderFunctions);
-    case Key::SiteProjectName:
-      return optional(s.projectName);
-    case Key::SiteHeadline:
-      return tomlString(s.headline);
-    case Key::SiteFootline:
-      return tomlString(s.footline);
-    case Key::SiteDescription:
-      return inlineText(s.description);
-    case Key::SiteDescriptionFile:
-      return optional(s.description.file);
-    case Key::SiteTeam:
-      return inlineText(s.team);
-    case Key::SiteTeamFile:
-      return optional(s.team.file);
-    case Key::SiteTemplates:
-      return optional(s.templates);
-    case Key::UmlEnabled:
-      return tomlBool(s.umlEnabled);
-    case Key::UmlImage:
-      return optional(s.umlImage);
-    case Key::UmlDescription:
-      return inlineText(s.umlDescription);
-    case Key::UmlDescriptionFile:
-      return optional(s.umlDescription.file);
-    case Key::UmlIncludeGraph:
-      return tomlBool(s.includeGraph);
-    case Key::PagesPageTitles:
-      return tomlBool(s.pageTitles);
-    case Key::PagesShowBitmaps:
-      return tomlBool(s.showBitmaps);
-    case Key::CoverageFailUnder:
-      return tomlNumber(s.failUnder);
-    case Key::CoverageKinds: {
-      std::vector<std::string> names;
-      for (model::DeclarationKind kind : s.coverageKinds) names.emplace_back(kindName(kind));
-      return tomlStringArray(names);
-    }
-    default:
-      break;
-  }
-  const std::size_t kind =
-      static_cast<std::size_t>(key) - static_cast<std::size_t>(Key::PagesFunctions);
-  return tomlBool(s.pages[kind]);
-}
-
 // What an unset key means.
-std::string unsetMeaning(const ProjectSettings& s, Key key) {
-  switch (key) {
-    case Key::Output:
-      return "not set: export needs -o DIR";
-    case Key::SiteProjectName:
-      return "not set: the main script's name, " + tomlString(defaultProjectName(s.main));
-    case Key::SiteTemplates:
-      return "not set: the usual templates";
-    case Key::UmlImage:
-      return "not set: no picture";
-    case Key::SiteDescription:
-    case Key::SiteTeam:
-    case Key::UmlDescription:
-      return "not used: the file is read instead";
-    default:
-      break;
-  }
-  return "not set";
+std::string unsetMeaning(const Setting& row, const ProjectSettings& s) {
+  // A text whose file is read shows its value under the file's key.
+  if (row.type == SettingType::Block || row.type == SettingType::Lines)
+    return "not used: the file is read instead";
+  if (row.key == Key::SiteProjectName)
+    return std::string(row.unsetMeaning) + tomlString(defaultProjectName(s.main));
+  if (row.unsetMeaning.empty()) return "not set";
+  return std::string(row.unsetMeaning);
 }
 
 }  // namespace
@@ -101,14 +25,13 @@ std::string reportSettings(const EffectiveSettings& settings) {
                     (settings.projectFile.empty() ? std::string("none") : settings.projectFile) +
                     "\n";
   constexpr std::size_t kColumn = 48;
-  for (std::size_t i = 0; i < kKeyCount; ++i) {
-    const Key key = static_cast<Key>(i);
-    const std::optional<std::string> value = valueOf(settings.values, key);
-    std::string line = dottedName(key);
-    line += value ? " = " + *value : " " + unsetMeaning(settings.values, key);
+  for (const Setting& row : settingTable()) {
+    const std::optional<std::string> value = valueText(row, settings.values);
+    std::string line = dottedName(row.key);
+    line += value ? " = " + *value : " " + unsetMeaning(row, settings.values);
     if (line.size() < kColumn) line.resize(kColumn, ' ');
     line += "  # ";
-    line += originOf(settings.origins, key).describe();
+    line += originOf(settings.origins, row.key).describe();
     out += line;
     out += '\n';
   }

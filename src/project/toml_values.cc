@@ -34,6 +34,11 @@ std::string tomlBlock(const std::vector<std::string>& lines) {
   return formatted;
 }
 
+std::string tomlLine(const std::vector<std::string>& lines) {
+  if (lines.size() == 1 && linesOf(lines[0]) == lines) return tomlString(lines[0]);
+  return tomlString(textOf(lines));
+}
+
 std::string tomlStringArray(const std::vector<std::string>& items) {
   toml::array array;
   for (const std::string& item : items) array.push_back(item);
