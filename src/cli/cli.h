@@ -57,6 +57,9 @@ int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostre
              platform::Disk& disk);
 #endif
 
+// Whether a file's name ends in `extension` (".svg"), in any letter case.
+bool hasExtension(std::string_view name, std::string_view extension);
+
 // The usage text, as `--help` prints it.
 std::string usageText();
 void printUsageError(std::ostream& err, std::string_view problem);

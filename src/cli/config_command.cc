@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/project_options.h"
+#include "cli/usage.h"
 #include "project/settings_report.h"
 
 namespace tarsel::cli {
@@ -14,19 +15,18 @@ int runConfig(const std::vector<std::string>& args, std::ostream& out, std::ostr
     printUsageError(err, "config needs what to do: config show");
     return kUsage;
   }
+  CLI::App app;
+  ProjectOptions project(app, "config show");
   if (args[0] == "--help" || args[0] == "-h") {
-    out << usageText();
+    out << commandHelp(app);
     return kOk;
   }
   if (args[0] != "show") {
     printUsageError(err, "unknown config command '" + args[0] + "'; config knows only 'show'");
     return kUsage;
   }
-  CLI::App app;
-  ProjectOptions project(app, ProjectOptions::kExport);
-  if (auto code = parseCommandLine(app, {args.begin() + 1, args.end()}, out, err)) return *code;
-  if (auto code = project.settle("config show", err, disk, ProjectOptions::kNeedsNothing))
-    return *code;
+  if (auto code = project.parse({args.begin() + 1, args.end()}, out, err)) return *code;
+  if (auto code = project.settle(err, disk, ProjectOptions::kNeedsNothing)) return *code;
   out << project::reportSettings(project.settings()) << std::flush;
   return kOk;
 }

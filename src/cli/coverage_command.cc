@@ -12,6 +12,7 @@
 #include "coverage/coverage_json.h"
 #include "coverage/coverage_report.h"
 #include "coverage/threshold.h"
+#include "platform/path.h"
 
 namespace tarsel::cli {
 
@@ -29,58 +30,50 @@ std::optional<coverage::Threshold> thresholdFromFile(double failUnder) {
   return coverage::Threshold::parse(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
+const OwnOption kOwn[] = {
+    {"--format", "text|json", "the report as text (the default) or as JSON", "Coverage options"},
+    {"--badge", "FILE.svg", "write a badge with the percentage", "Coverage options"},
+};
+
 }  // namespace
+
+const std::span<const OwnOption> kCoverageOptions = kOwn;
 
 int runCoverage(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 platform::Disk& disk) {
   CLI::App app;
-  ProjectOptions project(app, ProjectOptions::kScan);
-  std::string kindsText, failUnderText, format = "text", badge;
-  CLI::Option* kindsOption = app.add_option("--kinds", kindsText);
-  CLI::Option* failUnderOption = app.add_option("--fail-under", failUnderText);
-  app.add_option("--format", format);
-  app.add_option("--badge", badge);
-  if (auto code = parseCommandLine(app, args, out, err)) return *code;
-
-  std::optional<coverage::Threshold> threshold;
-  if (failUnderOption->count() > 0) {
-    threshold = coverage::Threshold::parse(failUnderText);
-    if (!threshold) {
-      printUsageError(err,
-                      "--fail-under takes a percentage from 0 to 100, not '" + failUnderText + "'");
-      return kUsage;
-    }
-  }
-  coverage::KindSet kinds = coverage::kEveryKind;
-  if (kindsOption->count() > 0) {
-    std::string problem;
-    const auto parsed = coverage::parseKinds(kindsText, problem);
-    if (!parsed) {
-      printUsageError(err, "--kinds: " + problem);
-      return kUsage;
-    }
-    kinds = *parsed;
-  }
+  ProjectOptions project(app, "coverage");
+  std::string format = "text", badge;
+  addOwnOption(app, kCoverageOptions, "--format", format);
+  addOwnOption(app, kCoverageOptions, "--badge", badge);
+  if (auto code = project.parse(args, out, err)) return *code;
   if (format != "text" && format != "json") {
     printUsageError(err, "--format takes text or json, not '" + format + "'");
     return kUsage;
   }
-
-  if (auto code = project.settle("coverage", err, disk)) return *code;
-  const project::EffectiveSettings& effective = project.settings();
-  // The project file's [coverage] keys, where the command line left them open.
-  if (failUnderOption->count() == 0 &&
-      project::originOf(effective.origins, Key::CoverageFailUnder).from !=
-          project::Origin::From::Default)
-    threshold = thresholdFromFile(effective.values.failUnder);
-  if (kindsOption->count() == 0) {
-    kinds = {};
-    for (model::DeclarationKind kind : effective.values.coverageKinds)
-      kinds[model::indexOf(kind)] = true;
+  // The badge is an SVG picture: a name that says otherwise would hold what it does not say.
+  if (!badge.empty() && !hasExtension(badge, ".svg")) {
+    printUsageError(err, "--badge writes an SVG picture, FILE.svg, not '" + badge + "'");
+    return kUsage;
   }
 
+  if (auto code = project.settle(err, disk)) return *code;
+  const project::EffectiveSettings& effective = project.settings();
+  // The threshold as typed on the command line, else as the project file has it.
+  std::optional<coverage::Threshold> threshold;
+  if (project.given(Key::CoverageFailUnder))
+    threshold = coverage::Threshold::parse(project.typed(Key::CoverageFailUnder));
+  else if (project::originOf(effective.origins, Key::CoverageFailUnder).from !=
+           project::Origin::From::Default)
+    threshold = thresholdFromFile(effective.values.failUnder);
+  coverage::KindSet kinds{};
+  for (model::DeclarationKind kind : effective.values.coverageKinds)
+    kinds[model::indexOf(kind)] = true;
+
+  // The texts of the pages are not needed: a file of them that is missing stops nothing here.
   model::DocumentationSettings documentation;
-  if (auto code = project.documentation(documentation, err, disk)) return *code;
+  if (auto code = project.documentation(documentation, err, disk, ProjectOptions::kSkipTexts))
+    return *code;
   model::ProjectTree tree;
   scan::ScanState state;
   coverage::CoverageCollector collector(tree, disk, kinds);

@@ -53,18 +53,28 @@ class GivenFolder : public site::FolderChooser {
 
 }  // namespace
 
+#ifdef TARSEL_HAVE_PREVIEW
+namespace {
+const OwnOption kOwn[] = {
+    {"--watch", "", "export again whenever a file the export read changes", "Preview options"},
+};
+}  // namespace
+const std::span<const OwnOption> kExportOwnOptions = kOwn;
+#else
+const std::span<const OwnOption> kExportOwnOptions;
+#endif
+
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               platform::Disk& disk) {
   CLI::App app;
-  ProjectOptions project(app, ProjectOptions::kExport);
-#ifdef TARSEL_HAVE_GRAPH
-  bool includeGraphFlag = false;
-  const CLI::Option* includeGraph =
-      app.add_flag("--include-graph,!--no-include-graph", includeGraphFlag);
+  ProjectOptions project(app, "export");
+#ifdef TARSEL_HAVE_PREVIEW
+  // Taken by the watch before the export runs; listed here so that the help shows it.
+  bool watch = false;
+  addOwnOption(app, kExportOwnOptions, "--watch", watch);
 #endif
-  if (auto code = parseCommandLine(app, args, out, err)) return *code;
-  if (auto code = project.settle("export", err, disk, ProjectOptions::kNeedsMainAndOutput))
-    return *code;
+  if (auto code = project.parse(args, out, err)) return *code;
+  if (auto code = project.settle(err, disk, ProjectOptions::kNeedsMainAndOutput)) return *code;
   const project::ProjectSettings& values = project.settings().values;
   const std::string outputFolder = *values.output;
 
@@ -76,8 +86,11 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
 #ifdef TARSEL_HAVE_GRAPH
     std::optional<graph::GraphBuilder> graphBuilder;
-    const bool drawGraph = includeGraph->count() > 0 ? includeGraphFlag : values.includeGraph;
-    if (drawGraph && settings.includeUmlDiagram) graphBuilder.emplace(disk, settings.mainFile);
+    if (values.includeGraph && !settings.includeUmlDiagram)
+      err << "tarseldoc: the include graph is not drawn: it goes on the UML page, which "
+             "uml.enabled = false (--no-uml) leaves out\n";
+    if (values.includeGraph && settings.includeUmlDiagram)
+      graphBuilder.emplace(disk, settings.mainFile);
     if (int code = scanForCommand(values.wdl, tree, state, settings, err, disk,
                                   graphBuilder ? &*graphBuilder : nullptr))
       return code;

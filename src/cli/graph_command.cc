@@ -14,22 +14,33 @@
 
 namespace tarsel::cli {
 
+namespace {
+
+const OwnOption kOwn[] = {
+    {"-o,--output", "FILE", "the picture to write, FILE.svg or FILE.dot", "Graph options"},
+    {"--no-reduce", "", "keep the includes that a longer way already implies", "Graph options"},
+};
+
+}  // namespace
+
+const std::span<const OwnOption> kGraphOptions = kOwn;
+
 int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              platform::Disk& disk) {
   CLI::App app;
-  ProjectOptions project(app, ProjectOptions::kScan);
+  ProjectOptions project(app, "graph");
   std::string output;
   bool noReduce = false;
-  app.add_option("-o,--output", output);
-  app.add_flag("--no-reduce", noReduce);
-  if (auto code = parseCommandLine(app, args, out, err)) return *code;
-  if (auto code = project.settle("graph", err, disk)) return *code;
+  addOwnOption(app, kGraphOptions, "-o,--output", output);
+  addOwnOption(app, kGraphOptions, "--no-reduce", noReduce);
+  if (auto code = project.parse(args, out, err)) return *code;
+  if (auto code = project.settle(err, disk)) return *code;
   if (output.empty()) {
     printUsageError(err, "graph needs the output file: -o FILE");
     return kUsage;
   }
-  const std::string_view format = platform::extension(platform::fileNamePart(output));
-  if (format != ".svg" && format != ".dot") {
+  const bool dot = hasExtension(output, ".dot");
+  if (!dot && !hasExtension(output, ".svg")) {
     printUsageError(err, "graph writes .svg or .dot files, not '" + output + "'");
     return kUsage;
   }
@@ -37,7 +48,9 @@ int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostre
   model::ProjectTree tree;
   scan::ScanState state;
   model::DocumentationSettings settings;
-  if (auto code = project.documentation(settings, err, disk)) return *code;
+  // The texts of the pages are not needed: a file of them that is missing stops nothing here.
+  if (auto code = project.documentation(settings, err, disk, ProjectOptions::kSkipTexts))
+    return *code;
   graph::GraphBuilder builder(disk, settings.mainFile);
   if (int code =
           scanForCommand(project.settings().values.wdl, tree, state, settings, err, disk, &builder))
@@ -45,7 +58,7 @@ int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const graph::IncludeGraph graph = builder.finish(tree);
   const graph::Drawing drawing = graph::overview(graph, !noReduce);
   try {
-    if (format == ".dot") {
+    if (dot) {
       disk.writeFile(output, graph::dotText(drawing));
     } else {
       const std::vector<graph::Picture> pictures = graph::drawPictures({drawing});

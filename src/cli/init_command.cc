@@ -1,5 +1,6 @@
 // `tarseldoc init MAIN [--config FILE] [--force]`: writes a project file with every key and its
 // default, `main` filled in.
+#include <filesystem>
 #include <ostream>
 
 #include "cli/cli.h"
@@ -9,15 +10,27 @@
 
 namespace tarsel::cli {
 
+namespace {
+
+const OwnOption kOwn[] = {
+    {"--config", "FILE", "the project file to write (default: tarseldoc.toml beside MAIN)",
+     "Project file options"},
+    {"--force", "", "replace FILE, keeping the old one as FILE.bak", "Project file options"},
+};
+
+}  // namespace
+
+const std::span<const OwnOption> kInitOptions = kOwn;
+
 int runInit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             platform::Disk& disk) {
   CLI::App app;
-  prepareApp(app);
+  prepareApp(app, "init");
   std::string main, file;
   bool force = false;
   app.add_option("MAIN", main);
-  app.add_option("--config", file);
-  app.add_flag("--force", force);
+  addOwnOption(app, kInitOptions, "--config", file);
+  addOwnOption(app, kInitOptions, "--force", force);
   if (auto code = parseCommandLine(app, args, out, err)) return *code;
   if (main.empty()) {
     printUsageError(err, "init needs the main file");
@@ -28,7 +41,12 @@ int runInit(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
   project::ProjectFile project;
   project.path = file;
-  project.settings.main = project::relativeTo(project::folderOf(file), main);
+  // main is stored relative to the file's folder, also when it was given as a whole path and the
+  // file goes into the working folder.
+  std::string folder = project::folderOf(file);
+  if (folder.empty() && !main.empty() && main[0] == '/')
+    folder = std::filesystem::current_path().string();
+  project.settings.main = project::relativeTo(folder, main);
   try {
     if (disk.isFolder(file)) {
       err << "tarseldoc: \"" << file << "\" is a folder\n";
@@ -49,6 +67,8 @@ int runInit(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       }
     }
     project::saveProjectFile(disk, project);
+    // Standard output stays free for what a command reports; this only says it is done.
+    err << "tarseldoc: wrote \"" << file << "\"\n";
   } catch (const platform::FileError& e) {
     err << e.what() << '\n';
     return kFailed;

@@ -1,24 +1,27 @@
 #include "cli/project_options.h"
 
+#include <charconv>
 #include <ostream>
+#include <stdexcept>
 
 #include "cli/cli.h"
+#include "cli/usage.h"
+#include "coverage/coverage_result.h"
+#include "coverage/threshold.h"
+#include "project/nearest_name.h"
 #include "project/project_file.h"
+#include "project/setting_table.h"
 
 namespace tarsel::cli {
 
 using project::Key;
 using project::Origin;
+using project::Setting;
+using project::SettingType;
 
 namespace {
 
-// The flags that show or leave off one kind of declaration on the file pages.
-constexpr std::string_view kKindFlags[model::kDeclarationKindCount] = {
-    "--functions,!--no-functions", "--actions,!--no-actions", "--panels,!--no-panels",
-    "--variables,!--no-variables", "--texts,!--no-texts",     "--views,!--no-views",
-    "--bitmaps,!--no-bitmaps",     "--strings,!--no-strings"};
-
-// What an option that lacks its value says, as the command line has always said it.
+// What an option that lacks its value says.
 std::string missingValue(const std::string& typed) {
   if (typed == "--wdl") return "--wdl needs yes or no";
   if (typed == "-o" || typed == "--output" || typed == "--templates")
@@ -27,15 +30,76 @@ std::string missingValue(const std::string& typed) {
   return typed + " needs a value";
 }
 
+// The help of a setting's option, with its default.
+std::string optionHelp(const Setting& row) {
+  std::string help(row.help);
+  if (row.type == SettingType::Switch)
+    help += row.defaultText == "true" ? " (default: on)" : " (default: off)";
+  else if (row.type == SettingType::YesNo)
+    help += row.defaultText == "true" ? " (default: yes)" : " (default: no)";
+  return help;
+}
+
+// A name as CLI11 takes it: "!" before the opposite of a switch.
+std::string flagNames(const Setting& row) {
+  std::string names(row.option);
+  if (!row.opposite.empty()) names += ",!" + std::string(row.opposite);
+  return names;
+}
+
+const OwnOption& ownRow(std::span<const OwnOption> own, std::string_view names) {
+  for (const OwnOption& o : own)
+    if (o.names == names) return o;
+  throw std::logic_error("no own option " + std::string(names));
+}
+
+// Every long option of the app, for "did you mean".
+std::vector<std::string> longOptions(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options())
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  return names;
+}
+
+std::string unknownOption(const CLI::App& app, const std::string& arg) {
+  std::string message = "unknown option '" + arg + "'";
+  const std::vector<std::string> names = longOptions(app);
+  const std::vector<std::string_view> views(names.begin(), names.end());
+  const std::string typed = arg.substr(0, arg.find('='));
+  if (typed.rfind("--", 0) == 0)
+    if (const auto near = project::nearest(typed, views))
+      message += "; did you mean '" + std::string(*near) + "'?";
+  return message;
+}
+
 }  // namespace
 
-void prepareApp(CLI::App& app) {
+void prepareApp(CLI::App& app, std::string_view command) {
+  app.name(std::string(command));
   // The usage text is our own, and so are the messages about arguments left over.
   app.set_help_flag();
-  if (!app.get_option_no_throw("--help")) app.add_flag("-h,--help");
+  if (!app.get_option_no_throw("--help"))
+    app.add_flag("-h,--help")->description("print this help")->group("");
   app.allow_extras();
   // An option given twice: the last one counts.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+CLI::Option* addOwnOption(CLI::App& app, std::span<const OwnOption> own, std::string_view names,
+                          std::string& value) {
+  const OwnOption& o = ownRow(own, names);
+  return app.add_option(std::string(o.names), value)
+      ->description(std::string(o.help))
+      ->group(std::string(o.group))
+      ->option_text(std::string(o.value));
+}
+
+CLI::Option* addOwnOption(CLI::App& app, std::span<const OwnOption> own, std::string_view names,
+                          bool& value) {
+  const OwnOption& o = ownRow(own, names);
+  return app.add_flag(std::string(o.names), value)
+      ->description(std::string(o.help))
+      ->group(std::string(o.group));
 }
 
 std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string>& args,
@@ -60,7 +124,7 @@ std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string
       if (arg.rfind("-", 0) != 0 || eq == std::string::npos) continue;
       const CLI::Option* option = app.get_option_no_throw(arg.substr(0, eq));
       if (!option || option->get_items_expected_max() == 0) {
-        printUsageError(err, "unknown option '" + arg + "'");
+        printUsageError(err, unknownOption(app, arg));
         return kUsage;
       }
     }
@@ -71,7 +135,7 @@ std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string
     return kUsage;
   }
   if (app.get_option("--help")->count() > 0) {
-    out << usageText();
+    out << commandHelp(app);
     return kOk;
   }
   bool optionsEnded = false;
@@ -81,7 +145,7 @@ std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string
       continue;
     }
     if (!optionsEnded && arg.size() > 1 && arg[0] == '-')
-      printUsageError(err, "unknown option '" + arg + "'");
+      printUsageError(err, unknownOption(app, arg));
     else
       printUsageError(err, "more than one main file given");
     return kUsage;
@@ -89,72 +153,120 @@ std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string
   return std::nullopt;
 }
 
-ProjectOptions::ProjectOptions(CLI::App& app, Parts parts) : app_(app), parts_(parts) {
-  prepareApp(app);
-  app.add_option("MAIN", main_);
-  app.add_option("--config", config_);
-  app.add_option("--wdl", wdl_);
-  app.add_flag("--ignore-header-functions,!--no-ignore-header-functions", ignoreHeaderFunctions_);
-  if ((parts & 2) == 0) return;
-  app.add_option("-o,--output", output_);
-  app.add_option("--project-name", projectName_);
-  app.add_option("--headline", headline_);
-  app.add_option("--footline", footline_);
-  app.add_option("--description-file", descriptionFile_);
-  app.add_option("--team-file", teamFile_);
-  app.add_option("--uml-image", umlImage_);
-  app.add_option("--uml-description-file", umlDescriptionFile_);
-  app.add_option("--templates", templates_);
-  app.add_flag("--uml,!--no-uml", uml_);
-  for (std::size_t i = 0; i < model::kDeclarationKindCount; ++i)
-    app.add_flag(std::string(kKindFlags[i]), pages_[i]);
-  app.add_flag("--page-titles,!--no-page-titles", pageTitles_);
-  app.add_flag("--show-bitmaps,!--no-show-bitmaps", showBitmaps_);
+ProjectOptions::ProjectOptions(CLI::App& app, std::string_view command)
+    : app_(app), command_(command) {
+  prepareApp(app, command);
+  const SettingParts parts = commandNamed(command)->settings;
+  for (const Setting& row : project::settingTable()) {
+    const std::size_t i = static_cast<std::size_t>(row.key);
+    if (row.option.empty() || !takesGroup(parts, row.group)) continue;
+#ifndef TARSEL_HAVE_GRAPH
+    if (row.needsGraph) continue;
+#endif
+    if (row.key == Key::Main) {
+      options_[i] = app.add_option("MAIN", texts_[i])->group("");
+      app.add_option("--config", config_)
+          ->description(
+              "read the settings from FILE; paths in it are relative to its folder (default: "
+              "./tarseldoc.toml when MAIN is not given)")
+          ->group("Project file options")
+          ->option_text("FILE");
+      continue;
+    }
+    if (row.type == SettingType::Switch)
+      options_[i] = app.add_flag(flagNames(row), switches_[i]);
+    else
+      options_[i] = app.add_option(std::string(row.option), texts_[i]);
+    options_[i]
+        ->description(optionHelp(row))
+        ->group(std::string(optionHeading(row.group)))
+        ->option_text(std::string(row.valueName));
+  }
 }
 
-void ProjectOptions::layOver(project::ProjectSettings& v, project::Origins& origins) const {
-  auto given = [&](std::string_view name) {
-    return app_.get_option(std::string(name))->count() > 0;
-  };
-  auto set = [&](std::string_view name, Key key, auto& target, const auto& value) {
-    if (!given(name)) return;
-    target = value;
-    project::originOf(origins, key) = Origin{Origin::From::CommandLine, {}, 0};
-  };
-  set("MAIN", Key::Main, v.main, main_);
-  set("--wdl", Key::ScanWdl, v.wdl, wdl_ == "yes");
-  set("--ignore-header-functions", Key::ScanIgnoreHeaderFunctions, v.ignoreHeaderFunctions,
-      ignoreHeaderFunctions_);
-  if ((parts_ & 2) == 0) return;
-  set("--output", Key::Output, v.output, output_);
-  set("--project-name", Key::SiteProjectName, v.projectName, projectName_);
-  set("--headline", Key::SiteHeadline, v.headline, headline_);
-  set("--footline", Key::SiteFootline, v.footline, footline_);
-  set("--description-file", Key::SiteDescriptionFile, v.description.file, descriptionFile_);
-  set("--team-file", Key::SiteTeamFile, v.team.file, teamFile_);
-  set("--uml-image", Key::UmlImage, v.umlImage, umlImage_);
-  set("--uml-description-file", Key::UmlDescriptionFile, v.umlDescription.file,
-      umlDescriptionFile_);
-  set("--templates", Key::SiteTemplates, v.templates, templates_);
-  set("--uml", Key::UmlEnabled, v.umlEnabled, uml_);
-  for (model::DeclarationKind kind : model::kAllDeclarationKinds) {
-    const std::string_view flags = kKindFlags[model::indexOf(kind)];
-    set(flags.substr(0, flags.find(',')), project::pageKey(kind), v.pages[model::indexOf(kind)],
-        pages_[model::indexOf(kind)]);
-  }
-  set("--page-titles", Key::PagesPageTitles, v.pageTitles, pageTitles_);
-  set("--show-bitmaps", Key::PagesShowBitmaps, v.showBitmaps, showBitmaps_);
+bool ProjectOptions::given(Key key) const {
+  const CLI::Option* option = options_[static_cast<std::size_t>(key)];
+  return option && option->count() > 0;
 }
 
-std::optional<int> ProjectOptions::settle(std::string_view command, std::ostream& err,
-                                          platform::Disk& disk, Needs needs) {
-  if (app_.get_option("--wdl")->count() > 0 && wdl_ != "yes" && wdl_ != "no") {
-    printUsageError(err, "--wdl takes yes or no, not '" + wdl_ + "'");
-    return kUsage;
+const std::string& ProjectOptions::typed(Key key) const {
+  return texts_[static_cast<std::size_t>(key)];
+}
+
+std::optional<int> ProjectOptions::parse(const std::vector<std::string>& args, std::ostream& out,
+                                         std::ostream& err) {
+  if (auto code = parseCommandLine(app_, args, out, err)) return code;
+  return checkValues(err);
+}
+
+std::optional<int> ProjectOptions::checkValues(std::ostream& err) {
+  for (const Setting& row : project::settingTable()) {
+    if (!given(row.key)) continue;
+    const std::string& text = typed(row.key);
+    const std::string option(row.option.substr(row.option.rfind(',') + 1));
+    auto bad = [&](const std::string& problem) {
+      printUsageError(err, problem);
+      return kUsage;
+    };
+    switch (row.type) {
+      case SettingType::Schema:
+        break;
+      case SettingType::Text:
+        project::fieldOf<std::string>(row, parsed_) = text;
+        break;
+      case SettingType::OptionalText:
+      case SettingType::TextFile:
+        project::fieldOf<std::optional<std::string>>(row, parsed_) = text;
+        break;
+      case SettingType::Block:
+      case SettingType::Lines:
+        project::fieldOf<std::vector<std::string>>(row, parsed_) = project::linesOf(text);
+        break;
+      case SettingType::Switch:
+        project::fieldOf<bool>(row, parsed_) = switches_[static_cast<std::size_t>(row.key)];
+        break;
+      case SettingType::YesNo:
+        if (text != "yes" && text != "no")
+          return bad(option + " takes yes or no, not '" + text + "'");
+        project::fieldOf<bool>(row, parsed_) = text == "yes";
+        break;
+      case SettingType::Percent: {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!coverage::Threshold::parse(text) || ec != std::errc{})
+          return bad(option + " takes a percentage from 0 to 100, not '" + text + "'");
+        project::fieldOf<double>(row, parsed_) = value;
+        break;
+      }
+      case SettingType::Kinds: {
+        std::string problem;
+        const auto kinds = coverage::parseKinds(text, problem);
+        if (!kinds) return bad(option + ": " + problem);
+        auto& into = project::fieldOf<std::vector<model::DeclarationKind>>(row, parsed_);
+        into.clear();
+        for (model::DeclarationKind kind : model::kAllDeclarationKinds)
+          if ((*kinds)[model::indexOf(kind)]) into.push_back(kind);
+        break;
+      }
+    }
   }
+  return std::nullopt;
+}
+
+void ProjectOptions::layOver(project::ProjectSettings& values, project::Origins& origins) const {
+  for (const Setting& row : project::settingTable()) {
+    if (!given(row.key)) continue;
+    std::visit(
+        [&](auto field) { field(values) = field(const_cast<project::ProjectSettings&>(parsed_)); },
+        row.field);
+    project::originOf(origins, row.key) = Origin{Origin::From::CommandLine, {}, 0};
+  }
+}
+
+std::optional<int> ProjectOptions::settle(std::ostream& err, platform::Disk& disk, Needs needs) {
   settings_ = {};
   std::string file = config_;
-  if (file.empty() && main_.empty() && disk.isFile(project::kDefaultFileName))
+  if (file.empty() && typed(Key::Main).empty() && disk.isFile(project::kDefaultFileName))
     file = std::string(project::kDefaultFileName);
   if (!file.empty()) {
     try {
@@ -172,22 +284,27 @@ std::optional<int> ProjectOptions::settle(std::string_view command, std::ostream
   }
   layOver(settings_.values, settings_.origins);
   if ((needs & kNeedsMain) && settings_.values.main.empty()) {
-    std::string problem = std::string(command) + " needs the main file";
+    std::string problem = command_ + " needs the main file";
     if (!file.empty()) problem += ": give MAIN, or set main in \"" + file + "\"";
     printUsageError(err, problem);
     return kUsage;
   }
   if ((needs & kNeedsOutput) && (!settings_.values.output || settings_.values.output->empty())) {
-    printUsageError(err, std::string(command) + " needs the output folder: -o DIR");
+    printUsageError(err, command_ + " needs the output folder: -o DIR");
     return kUsage;
   }
   return std::nullopt;
 }
 
 std::optional<int> ProjectOptions::documentation(model::DocumentationSettings& out,
-                                                 std::ostream& err, platform::Disk& disk) const {
+                                                 std::ostream& err, platform::Disk& disk,
+                                                 Texts texts) const {
   try {
-    out = project::toDocumentation(settings_.values, disk);
+    project::ProjectSettings values = settings_.values;
+    if (texts == kSkipTexts)
+      for (project::TextSetting* text : {&values.description, &values.team, &values.umlDescription})
+        text->file.reset();
+    out = project::toDocumentation(values, disk);
   } catch (const platform::FileError& e) {
     err << e.what() << '\n';
     return kFailed;

@@ -1,32 +1,34 @@
 // The options every command that documents a project shares, and how they are laid over the
 // project file: defaults < tarseldoc.toml < command line, and only the options actually given
-// override the file.
+// override the file. The options are the table of settings' own (src/project/setting_table.cc):
+// each row with a command-line option becomes one here, with its help.
 //
 // A command file uses them like this:
 //
 //   int runCoverage(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
 //                   platform::Disk& disk) {
 //     CLI::App app;
-//     ProjectOptions project(app, ProjectOptions::kScan);  // MAIN, --config, --wdl, ...
-//     bool json = false;
-//     app.add_flag("--json", json);                         // the command's own options
-//     if (auto code = parseCommandLine(app, args, out, err)) return *code;
-//     if (auto code = project.settle("coverage", err, disk)) return *code;
-//     const project::EffectiveSettings& s = project.settings();  // values and their origins
-//     model::DocumentationSettings documentation;
-//     if (auto code = project.documentation(documentation, err, disk)) return *code;
+//     ProjectOptions project(app, "coverage");  // MAIN, --config, --wdl, --kinds, ...
+//     std::string format = "text";
+//     addOwnOption(app, kCoverageOptions, "--format", format);      // the command's own options
+//     if (auto code = project.parse(args, out, err)) return *code;
+//     if (auto code = project.settle(err, disk)) return *code;
+//     const project::EffectiveSettings& s = project.settings();      // values and their origins
 //     ...
 //   }
 //
-// and adds one line to the command table in cli.cc, and its lines to the usage text there.
+// and has its row in the command table (command_table.cc), with its own options beside it.
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "cli/command_table.h"
 #include "model/settings.h"
 #include "platform/disk.h"
 #include "project/effective_settings.h"
@@ -34,24 +36,31 @@
 namespace tarsel::cli {
 
 // Parses `args` (the command's own, its name left out) into `app`. Returns nothing when the
-// command should go on; an exit code when it is done: 0 after printing the usage for --help,
-// kUsage after a message in the words the command line has always used ("unknown option '-x'",
-// "--headline needs a value", "more than one main file given"). The app must have been made
-// with ProjectOptions or prepareApp().
+// command should go on; an exit code when it is done: 0 after printing the command's help for
+// --help, kUsage after a message ("unknown option '-x'", "--headline needs a value", "more than
+// one main file given"). The app must have been made with ProjectOptions or prepareApp().
 std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string>& args,
                                     std::ostream& out, std::ostream& err);
-// Readies an app that takes no ProjectOptions for parseCommandLine (its own --help, extras kept).
-void prepareApp(CLI::App& app);
+// Readies an app that takes no ProjectOptions for parseCommandLine: its name (the command's),
+// its own --help, extras kept.
+void prepareApp(CLI::App& app, std::string_view command);
+
+// Adds the command's own option `names` (its row in `own`) bound to `value`.
+CLI::Option* addOwnOption(CLI::App& app, std::span<const OwnOption> own, std::string_view names,
+                          std::string& value);
+CLI::Option* addOwnOption(CLI::App& app, std::span<const OwnOption> own, std::string_view names,
+                          bool& value);
 
 class ProjectOptions {
  public:
-  // Which options a command takes besides MAIN and --config.
-  enum Parts {
-    kScan = 1,        // --wdl yes|no, --[no-]ignore-header-functions
-    kExport = 2 | 1,  // and -o DIR, --headline, --[no-]uml, --[no-]functions, ...
-  };
-  // Adds the options to `app` (and prepares it for parseCommandLine).
-  ProjectOptions(CLI::App& app, Parts parts);
+  // Adds MAIN, --config and the options of the settings the command takes (its row in the
+  // command table) to `app`, and names the app after the command.
+  ProjectOptions(CLI::App& app, std::string_view command);
+
+  // parseCommandLine, then the values of the options checked ("--wdl takes yes or no, not
+  // 'maybe'"): nothing to go on, else the exit code after the message.
+  std::optional<int> parse(const std::vector<std::string>& args, std::ostream& out,
+                           std::ostream& err);
 
   // What a command cannot go without.
   enum Needs { kNeedsNothing = 0, kNeedsMain = 1, kNeedsOutput = 2, kNeedsMainAndOutput = 3 };
@@ -60,31 +69,33 @@ class ProjectOptions {
   // Returns nothing on success; else the exit code after the message has been written: 2 for a
   // bad command line or project file or a missing MAIN or -o DIR ("scan needs the main file"),
   // 1 for a file that cannot be read.
-  std::optional<int> settle(std::string_view command, std::ostream& err, platform::Disk& disk,
-                            Needs needs = kNeedsMain);
+  std::optional<int> settle(std::ostream& err, platform::Disk& disk, Needs needs = kNeedsMain);
   const project::EffectiveSettings& settings() const { return settings_; }
-  // The settings for the scan and the export, the texts named by files read (a file that cannot
-  // be read: its message and kFailed).
-  std::optional<int> documentation(model::DocumentationSettings& out, std::ostream& err,
-                                   platform::Disk& disk) const;
 
-  // What the user typed, before the file is read.
-  const std::string& mainGiven() const { return main_; }
-  const std::string& configGiven() const { return config_; }
+  // Whether the texts named by files (description_file, team_file, ...) are read.
+  enum Texts { kReadTexts, kSkipTexts };
+  // The settings for the scan and the export, the texts named by files read unless a command
+  // does not use them (a file that cannot be read: its message and kFailed).
+  std::optional<int> documentation(model::DocumentationSettings& out, std::ostream& err,
+                                   platform::Disk& disk, Texts texts = kReadTexts) const;
+
+  // Whether the option of a key was given, and its value as typed.
+  bool given(project::Key key) const;
+  const std::string& typed(project::Key key) const;
 
  private:
+  std::optional<int> checkValues(std::ostream& err);
   void layOver(project::ProjectSettings& values, project::Origins& origins) const;
 
   CLI::App& app_;
-  Parts parts_;
-  std::string main_, config_;
-  std::string wdl_;
-  bool ignoreHeaderFunctions_ = true;
-  // Export options; each kept with the option it came from, to tell whether it was given.
-  std::string output_, projectName_, headline_, footline_, descriptionFile_, teamFile_, umlImage_,
-      umlDescriptionFile_, templates_;
-  bool uml_ = true, pageTitles_ = true, showBitmaps_ = false;
-  std::array<bool, model::kDeclarationKindCount> pages_{};
+  std::string command_;
+  std::string config_;
+  // Per key: the option made for it (null when the command has none), its value as typed, and
+  // for a switch whether it was turned on.
+  std::array<CLI::Option*, project::kKeyCount> options_{};
+  std::array<std::string, project::kKeyCount> texts_;
+  std::array<bool, project::kKeyCount> switches_{};
+  project::ProjectSettings parsed_;  // the values of the options given, once checked
   project::EffectiveSettings settings_;
 };
 

@@ -56,9 +56,9 @@ int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& stat
 int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             platform::Disk& disk) {
   CLI::App app;
-  ProjectOptions project(app, ProjectOptions::kScan);
-  if (auto code = parseCommandLine(app, args, out, err)) return *code;
-  if (auto code = project.settle("scan", err, disk)) return *code;
+  ProjectOptions project(app, "scan");
+  if (auto code = project.parse(args, out, err)) return *code;
+  if (auto code = project.settle(err, disk)) return *code;
   const project::ProjectSettings& values = project.settings().values;
   model::ProjectTree tree;
   scan::ScanState state;

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <filesystem>
 #include <ostream>
 #include <random>
@@ -168,7 +169,15 @@ std::vector<std::string> exportArguments(const std::vector<std::string>& args) {
   return kept;
 }
 
+const OwnOption kOwn[] = {
+    {"--port", "N", "serve on port N (default 8000, or the next free one)", "Preview options"},
+    {"--bind", "ADDR", "listen on ADDR instead of 127.0.0.1", "Preview options"},
+    {"--open", "", "open the site in the browser", "Preview options"},
+};
+
 }  // namespace
+
+const std::span<const OwnOption> kServeOptions = kOwn;
 
 int runExportOrWatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      platform::Disk& disk) {
@@ -176,12 +185,11 @@ int runExportOrWatch(const std::vector<std::string>& args, std::ostream& out, st
                                  [](const std::string& arg) { return arg == "--watch"; });
   if (!watch) return runExport(args, out, err, disk);
   CLI::App app;
-  ProjectOptions project(app, ProjectOptions::kExport);
+  ProjectOptions project(app, "export");
   bool watchGiven = false;
-  app.add_flag("--watch", watchGiven);
-  if (auto code = parseCommandLine(app, args, out, err)) return *code;
-  if (auto code = project.settle("export", err, disk, ProjectOptions::kNeedsMainAndOutput))
-    return *code;
+  addOwnOption(app, kExportOwnOptions, "--watch", watchGiven);
+  if (auto code = project.parse(args, out, err)) return *code;
+  if (auto code = project.settle(err, disk, ProjectOptions::kNeedsMainAndOutput)) return *code;
   LiveOptions o;
   o.outputFolder = *project.settings().values.output;
   o.exportArgs = exportArguments(args);
@@ -191,16 +199,24 @@ int runExportOrWatch(const std::vector<std::string>& args, std::ostream& out, st
 int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              platform::Disk& disk) {
   CLI::App app;
-  ProjectOptions project(app, ProjectOptions::kExport);
+  ProjectOptions project(app, "serve");
   LiveOptions o;
   o.serve = true;
-  int port = 0;
-  auto* portOption = app.add_option("--port", port)->check(CLI::Range(1, 65535));
-  app.add_option("--bind", o.bind);
-  app.add_flag("--open", o.open);
-  if (auto code = parseCommandLine(app, args, out, err)) return *code;
-  if (auto code = project.settle("serve", err, disk, ProjectOptions::kNeedsMain)) return *code;
-  if (portOption->count()) o.port = port;
+  std::string port;
+  auto* portOption = addOwnOption(app, kServeOptions, "--port", port);
+  addOwnOption(app, kServeOptions, "--bind", o.bind);
+  addOwnOption(app, kServeOptions, "--open", o.open);
+  if (auto code = project.parse(args, out, err)) return *code;
+  if (portOption->count()) {
+    int number = 0;
+    const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (ec != std::errc{} || end != port.data() + port.size() || number < 1 || number > 65535) {
+      printUsageError(err, "--port takes a port number from 1 to 65535, not '" + port + "'");
+      return kUsage;
+    }
+    o.port = number;
+  }
+  if (auto code = project.settle(err, disk, ProjectOptions::kNeedsMain)) return *code;
   o.exportArgs = exportArguments(args);
   // Without -o the site goes into a temporary folder, removed at the end, whatever the project
   // file says: a preview does not write over the real site unless asked to.

@@ -277,9 +277,10 @@ TEST(ServeCommand, BadCommandLines) {
   const std::string main = p.t / "game/main.c";
   const Row rows[] = {
       {{"export", main, "--watch"}, "tarseldoc: export needs the output folder: -o DIR\n"},
-      {{"serve", main, "--port", "0"}, "tarseldoc: --port: Value 0 not in range 1 to 65535\n"},
+      {{"serve", main, "--port", "0"},
+       "tarseldoc: --port takes a port number from 1 to 65535, not '0'\n"},
       {{"serve", main, "--port", "many"},
-       "tarseldoc: --port: Value many not in range 1 to 65535\n"},
+       "tarseldoc: --port takes a port number from 1 to 65535, not 'many'\n"},
       {{"serve", main, "--no-such-option", "-o", p.t / "site"},
        "tarseldoc: unknown option '--no-such-option'\n"},
   };
