@@ -15,6 +15,7 @@
 
 #include "platform/path.h"
 #include "platform/pieces_match.h"
+#include "platform/temp_name.h"
 
 namespace tarsel::platform {
 
@@ -128,12 +129,11 @@ int replaceFile(const std::string& target, std::span<const std::string_view> pie
   }
   if (errno != EEXIST) return errno;
 
-  static unsigned counter = 0;
   static const std::string process = std::to_string(::getpid());
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = target + ".tmp" + process + "-" + std::to_string(++counter);
+    temp = target + ".tmp" + process + "-" + std::to_string(nextTempNumber());
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return errno;
   }
