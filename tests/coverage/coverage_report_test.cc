@@ -206,3 +206,45 @@ TEST(CoverageReport, AFileMetAgainInsideItselfCountsUnderThePathMetFirst) {
 
 }  // namespace
 }  // namespace tarsel::coverage
+
+namespace tarsel::coverage {
+namespace {
+
+// Coverage speaks of files: a file that is not there is listed once, under the first spelling
+// that reached it, however many spellings of its path the scan met.
+TEST(CoverageReport, AMissingFileIsListedOnceHoweverItIsSpelled) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // the first is the main file
+    std::vector<std::string> missing;                        // below the test folder
+  } cases[] = {
+      {"a backslash include",
+       {{"main.c", "#include \"sub\\m.c\"\n#include \"sub/m.c\"\n"},
+        {"sub/m.c", "#include \"u.h\"\n"},
+        {"sub/u.h", "#include \"gone.h\"\n#include \"./GONE.h\"\n"}},
+       {"sub/gone.h"}},
+      {"a cycle across folders",
+       {{"main.c", "#include \"lib/util.h\"\n"},
+        {"lib/util.h", "#include \"../defs.h\"\n"},
+        {"defs.h", "#include \"lib/util.h\"\n#include \"lib/gone.h\"\n#include \"types.h\"\n"},
+        {"types.h", "#include \"gone.h\"\n"}},
+       {"lib/gone.h", "gone.h"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoverageFixture f;
+    for (const auto& [name, bytes] : c.files) f.write(name, bytes);
+    const CoverageResult r = f.run(c.files.front().first);
+    std::string t = f.folder.path();
+    std::replace(t.begin(), t.end(), '\\', '/');
+    std::vector<std::string> missing;
+    for (const FileCoverage& file : r.files)
+      if (!file.found)
+        missing.push_back(file.path.substr(0, t.size()) == t ? file.path.substr(t.size())
+                                                             : file.path);
+    EXPECT_EQ(missing, c.missing);
+  }
+}
+
+}  // namespace
+}  // namespace tarsel::coverage

@@ -79,6 +79,26 @@ TEST(PathRules, FolderNameAndExtension) {
   EXPECT_EQ(toDiskPath("sub\\inner\\x.h"), "sub/inner/x.h");
 }
 
+// Every spelling of one path that the scripts' file system takes for the same file gives one key.
+TEST(PathRules, NormalPathsAndTheKeysOfFilesNotThere) {
+  struct Case {
+    std::string_view path, normal, key;
+  } cases[] = {
+      {"/p/sub\\gone.h", "/p/sub/gone.h", "/p/sub/gone.h"},
+      {"/p/sub/./GONE.h", "/p/sub/GONE.h", "/p/sub/gone.h"},
+      {"/p/lib/../lib/../gone.h", "/p/gone.h", "/p/gone.h"},
+      {"lib//x/../a.h", "lib/a.h", "lib/a.h"},
+      {"../../a.h", "../../a.h", "../../a.h"},
+      {"C:\\Games\\..\\Main.c", "C:/Main.c", "c:/main.c"},
+      {"\\\\server\\share\\A.h", "//server/share/A.h", "//server/share/a.h"},
+      {"\xC9t\xE9.h", "\xC9t\xE9.h", "\xC9t\xE9.h"},  // ASCII letters only
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalPath(c.path), c.normal) << c.path;
+    EXPECT_EQ(missingFileKey(c.path), c.key) << c.path;
+  }
+}
+
 TEST(LineList, SplitsAtEveryKindOfLineBreak) {
   struct Case {
     std::string_view bytes;
