@@ -166,7 +166,9 @@ TEST(CoverageReport, FiguresAreCutOffNeverRoundedUp) {
   }
 }
 
-TEST(CoverageReport, JsonKeepsNamesThatAreNotUtf8Readable) {
+// Names that are not UTF-8 (written on Windows) read as Windows-1252, as the graph shows them;
+// valid UTF-8 stays as it is.
+TEST(CoverageReport, JsonShowsNamesThatAreNotUtf8AsWindows1252) {
   CoverageResult r;
   FileCoverage file;
   file.path = "caf\xE9.h";
@@ -174,8 +176,8 @@ TEST(CoverageReport, JsonKeepsNamesThatAreNotUtf8Readable) {
   file.kinds[model::indexOf(model::DeclarationKind::Texts)] = {0, 1};
   r.files.push_back(file);
   const nlohmann::json json = nlohmann::json::parse(formatJson(r));
-  EXPECT_EQ(json["files"][0]["path"], "caf\xEF\xBF\xBD.h");
-  EXPECT_EQ(json["files"][0]["undocumented"][0]["name"], "gr\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(json["files"][0]["path"], "caf\xC3\xA9.h");
+  EXPECT_EQ(json["files"][0]["undocumented"][0]["name"], "gr\xC3\xBC\xC3\x9F");
 }
 
 }  // namespace

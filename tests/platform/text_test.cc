@@ -247,5 +247,21 @@ TEST(LineList, JoinPutsCrLfAfterEveryItem) {
   EXPECT_EQ(joinWithCrLf({"a", "", "b\r\nc"}), "a\r\n\r\nb\r\nc\r\n");
 }
 
+// One rule for names in JSON and SVG: valid UTF-8 as it is, anything else as Windows-1252.
+TEST(Text, NamesThatAreNotUtf8ReadAsWindows1252) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"plain.c", "plain.c"},
+      {"caf\xC3\xA9.c", "caf\xC3\xA9.c"},                // UTF-8 already
+      {"caf\xE9.c", "caf\xC3\xA9.c"},                    // e acute in Windows-1252
+      {"\x80\x9F", "\xE2\x82\xAC\xC5\xB8"},              // the euro sign and Y diaeresis
+      {"\x81\x8D", "\xC2\x81\xC2\x8D"},                  // undefined: the control of that number
+      {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},      // mixed: every byte as Windows-1252
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                  // an overlong form is no UTF-8
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // nor is a surrogate
+  };
+  for (const auto& [bytes, utf8] : cases)
+    EXPECT_EQ(toUtf8(bytes), utf8) << testing::PrintToString(std::string(bytes));
+}
+
 }  // namespace
 }  // namespace tarsel::platform
