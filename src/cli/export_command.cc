@@ -122,6 +122,7 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 #endif
     GivenFolder chooser(outputFolder);
     if (site::exportSite(ctx, chooser) != site::ExportOutcome::Completed) return kFailed;
+    for (const std::string& note : ctx.leftOut) prompts.inform("tarseldoc: " + note);
   } catch (const platform::FileError& e) {
     err << e.what() << '\n';
     return kFailed;

@@ -66,10 +66,6 @@ class ScratchFolder {
   std::string path_;
 };
 
-bool isLoopback(const std::string& address) {
-  return address == "127.0.0.1" || address == "::1" || address == "[::1]" || address == "localhost";
-}
-
 struct LiveOptions {
   std::vector<std::string> exportArgs;  // for `export`, -o included
   std::string outputFolder;
@@ -96,7 +92,7 @@ int runLive(const LiveOptions& o, std::ostream& out, std::ostream& err) {
       err << "tarseldoc: " << *problem << '\n';
       return kFailed;
     }
-    if (!o.bind.empty() && !isLoopback(o.bind))
+    if (!o.bind.empty() && !preview::isLoopbackAddress(o.bind))
       err << "tarseldoc: warning: listening on " << o.bind
           << ": other machines that reach this address can read the site\n";
   }
@@ -136,8 +132,9 @@ int runLive(const LiveOptions& o, std::ostream& out, std::ostream& err) {
     if (o.open && !platform::openInBrowser(server->url()))
       err << "tarseldoc: could not start a browser; open " << server->url() << " yourself\n";
   } else {
-    out << "tarseldoc: watching " << live.watchedFolders().size()
-        << " folders for changes (Ctrl-C ends)\n"
+    const std::size_t folders = live.watchedFolders().size();
+    out << "tarseldoc: watching " << folders << (folders == 1 ? " folder" : " folders")
+        << " for changes (Ctrl-C ends)\n"
         << std::flush;
   }
   while (auto report = live.next()) publish(*report);

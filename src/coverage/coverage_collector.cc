@@ -31,8 +31,14 @@ void CoverageCollector::includeMet(std::string_view, std::string_view included, 
     realFiles_.try_emplace(identity, RealFile{std::string(included)});
     identityOfPath_.emplace(std::string(included), std::move(identity));
   } else if (what == Include::NotFound) {
+    // A file not found is listed once, by its path with "." and ".." taken out, however many
+    // spellings lead to it. A spelling too long for the disk (a cycle across folders makes ever
+    // longer ones) may still name a file that is there, and counted under the path it was read by.
+    if (!missingFiles_.insert(platform::missingFileKey(included)).second) return;
+    std::string path = platform::normalPath(included);
+    if (disk_.isFile(path)) return;
     Entry entry;
-    entry.file.path = withSlashes(included);
+    entry.file.path = std::move(path);
     entry.file.found = false;
     entry.section = platform::extension(included) == ".h" ? 0 : 1;
     entry.place = tree_.nodeCount();  // its node, if it gets one, is the next to be added

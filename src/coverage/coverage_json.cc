@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text.h"
+
 namespace tarsel::coverage {
 
 std::string formatJson(const CoverageResult& result) {
@@ -13,13 +15,16 @@ std::string formatJson(const CoverageResult& result) {
     const Tally& t = result.kinds[model::indexOf(kind)];
     kinds[std::string(kindName(kind))] = {{"documented", t.documented}, {"total", t.total}};
   }
+  // Names that are not UTF-8 read as Windows-1252, as the pages, the window and the graph show
+  // them.
   Json files = Json::array();
   for (const FileCoverage& file : result.files) {
     Json undocumented = Json::array();
     for (const Undocumented& u : file.undocumented)
-      undocumented.push_back({{"line", u.line}, {"kind", kindName(u.kind)}, {"name", u.name}});
+      undocumented.push_back(
+          {{"line", u.line}, {"kind", kindName(u.kind)}, {"name", platform::toUtf8(u.name)}});
     const Tally t = file.total();
-    files.push_back({{"path", file.path},
+    files.push_back({{"path", platform::toUtf8(file.path)},
                      {"found", file.found},
                      {"documented", t.documented},
                      {"total", t.total},

@@ -20,13 +20,20 @@ struct ExportRun {
   std::vector<FileEntry> files;
   std::string navigation;
   Page page;
+  std::vector<std::string> written{};  // the names written into the export folder, in order
 
   // Saves the page as `name` in the export folder, replacing a file there (throws FileError).
   // A name that would land outside the export folder is refused with FileError.
   void savePage(std::string_view name);
   // Copies a file into the export folder as `name`; false when it could not, or when `name`
-  // would land outside the export folder.
-  bool copyIn(std::string_view from, std::string_view name);
+  // would land outside the export folder. A copy not made is noted as left out, with the page
+  // that refers to it, unless the file lies there already.
+  bool copyIn(std::string_view from, std::string_view name, std::string_view page);
+  // Notes a file left out, each once.
+  void leaveOut(std::string note);
+  // Notes each page or copy written over another whose name differs only in letter case, where
+  // the export folder takes the two names for one file.
+  void noteCaseClashes();
   // Whether `name`, taken below the export folder, stays inside it (links included).
   bool staysInside(std::string_view name);
 };

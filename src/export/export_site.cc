@@ -1,5 +1,8 @@
 #include "export/export_site.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "export/export_run.h"
 #include "platform/path.h"
 
@@ -27,6 +30,20 @@ bool climbsOut(std::string_view name) {
   return false;
 }
 
+// A UML picture that was chosen but is no file: the page goes without it, or is not written.
+void noteMissingUmlPicture(ExportRun& run) {
+  const model::DocumentationSettings& s = run.ctx.settings;
+  static const std::string kNoneChosen = model::DocumentationSettings{}.umlImageFile;
+  if (!s.includeUmlDiagram || s.umlImageFile.empty() || s.umlImageFile == kNoneChosen ||
+      run.ctx.disk.isFile(s.umlImageFile))
+    return;
+  const std::string picture =
+      "the UML picture \"" + s.umlImageFile + "\" " +
+      (run.ctx.disk.isFolder(s.umlImageFile) ? "is a folder" : "does not exist");
+  run.leaveOut(run.umlPageIncluded ? picture + ": uml.html shows none"
+                                   : "uml.html is left out: " + picture);
+}
+
 }  // namespace
 
 bool ExportRun::staysInside(std::string_view name) {
@@ -45,13 +62,57 @@ void ExportRun::savePage(std::string_view name) {
     throw platform::FileError("Cannot write file", path, "it lies outside the export folder");
   const auto pieces = page.pieces();
   ctx.disk.writePieces(path, pieces);
+  written.emplace_back(name);
   // Between pages, never within one: a cancelled export leaves every page it wrote whole.
   if (ctx.progress) ctx.progress->step(path, 0);
   scan::stopIfCancelled(ctx.progress);
 }
 
-bool ExportRun::copyIn(std::string_view from, std::string_view name) {
-  return staysInside(name) && ctx.disk.copyFile(from, exportFolder + std::string(name));
+bool ExportRun::copyIn(std::string_view from, std::string_view name, std::string_view page) {
+  const std::string to = exportFolder + std::string(name);
+  const bool inside = staysInside(name);
+  if (inside && ctx.disk.copyFile(from, to)) {
+    written.emplace_back(name);
+    return true;
+  }
+  std::string why;
+  const std::string_view folder = platform::folderPart(name);
+  if (!inside) {
+    why = "it would lie outside the export folder";
+  } else if (!folder.empty() && !ctx.disk.isFolder(exportFolder + std::string(folder))) {
+    why = "the export folder has no folder \"" + std::string(folder) + "\" to hold it";
+  } else {
+    const std::optional<std::string> source = ctx.disk.fileIdentity(from);
+    if (source && source == ctx.disk.fileIdentity(to)) return false;  // it lies there already
+    why = "it could not be copied";
+  }
+  leaveOut(std::string(name) + " is not copied into the export folder: " + why + " (" +
+           std::string(page) + " refers to it)");
+  return false;
+}
+
+void ExportRun::leaveOut(std::string note) {
+  if (std::find(ctx.leftOut.begin(), ctx.leftOut.end(), note) == ctx.leftOut.end())
+    ctx.leftOut.push_back(std::move(note));
+}
+
+void ExportRun::noteCaseClashes() {
+  // Names are compared as Windows compares them; only the disk can tell whether this folder
+  // does: two spellings that it takes for one file were written into the same file.
+  std::unordered_map<std::string, std::string_view> lastSpelling;
+  for (const std::string& name : written) {
+    std::string folded = platform::toDiskPath(name);
+    for (char& c : folded)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    const auto [last, first] = lastSpelling.try_emplace(std::move(folded), name);
+    if (first || last->second == name) continue;
+    const std::optional<std::string> earlier =
+        ctx.disk.fileIdentity(exportFolder + std::string(last->second));
+    if (earlier && earlier == ctx.disk.fileIdentity(exportFolder + name))
+      leaveOut(std::string(last->second) + " is left out: " + name +
+               " was written over it, as the export folder does not tell letter case apart");
+    last->second = name;
+  }
 }
 
 bool umlPageIncluded(const model::DocumentationSettings& settings, platform::Disk& disk) {
@@ -85,7 +146,8 @@ ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
     return ExportOutcome::Refused;
   }
 
-  ExportRun run{ctx, std::string(folder), ctx.settings.mainFolder(), false, {}, {}, {}};
+  ctx.leftOut.clear();
+  ExportRun run{ctx, std::string(folder), ctx.settings.mainFolder(), false, {}, {}, {}, {}};
   if (run.exportFolder.back() != '/' && run.exportFolder.back() != '\\') run.exportFolder += '/';
 
   if (!ctx.disk.copyFolder(ctx.templateFolder + "img", run.exportFolder))
@@ -113,9 +175,12 @@ ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
         throw platform::FileError("Cannot write file", run.exportFolder + file.name,
                                   "it lies outside the export folder");
       ctx.disk.writeFile(run.exportFolder + file.name, file.bytes);
+      run.written.push_back(file.name);
     }
+  noteMissingUmlPicture(run);
   if (run.umlPageIncluded) writeUmlPage(run);
   writeFilePages(run);
+  run.noteCaseClashes();
   return ExportOutcome::Completed;
 }
 

@@ -37,6 +37,10 @@ struct ExportContext {
   const SiteExtras* extras = nullptr;  // none: every page as without the capabilities
   // Told of each page written, asked after each whether to stop (scan::Cancelled).
   scan::Progress* progress = nullptr;
+  // Filled by the export: each file that the site leaves out although it was asked for (a
+  // picture that is not copied, a page another one was written over), with the reason. The
+  // command line says them on standard error; the window shows what it always showed.
+  std::vector<std::string> leftOut{};
 };
 
 enum class ExportOutcome {

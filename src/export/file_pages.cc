@@ -50,25 +50,26 @@ bool isComment(std::string_view detail) { return platform::startsWith(detail, "/
 
 // The picture lines of a bitmap: the picture beside the main file, else every search folder that
 // holds it; each one found is copied beside the page under the name the script gives it.
-void addPictureLines(ExportRun& run, std::string_view imageFile) {
+void addPictureLines(ExportRun& run, std::string_view imageFile, std::string_view page) {
   const std::string_view name =
       imageFile.size() >= 3 ? imageFile.substr(1, imageFile.size() - 2) : std::string_view{};
   platform::Disk& disk = run.ctx.disk;
   const std::string beside = run.mainFolder + std::string(name);
   if (disk.isFile(beside)) {
     run.page.add("<img src=\"", name, "\">");
-    run.copyIn(beside, name);
+    run.copyIn(beside, name, page);
     return;
   }
   for (const std::string& folder : run.ctx.searchFolders) {
     const std::string source = folder + std::string(name);
     if (!disk.isFile(source)) continue;
     run.page.add("<img src=\"", name, "\">");
-    run.copyIn(source, name);
+    run.copyIn(source, name, page);
   }
 }
 
-void addDeclaration(ExportRun& run, DeclarationKind kind, ProjectNode declaration) {
+void addDeclaration(ExportRun& run, DeclarationKind kind, ProjectNode declaration,
+                    std::string_view pageName) {
   const model::ProjectTree& tree = run.ctx.tree;
   const Section& section = kSections[model::indexOf(kind)];
   Page& page = run.page;
@@ -83,7 +84,7 @@ void addDeclaration(ExportRun& run, DeclarationKind kind, ProjectNode declaratio
       if (!isComment(firstText)) {
         page.add(section.label, firstText, "</p>");
         if (kind == DeclarationKind::Bitmaps && run.ctx.settings.showBitmaps)
-          addPictureLines(run, firstText);
+          addPictureLines(run, firstText, pageName);
       }
       if (details == 2) {
         const std::string_view second = tree.text(tree.nextSibling(first));
@@ -98,6 +99,7 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
   const model::DocumentationSettings& s = run.ctx.settings;
   const model::ProjectTree& tree = run.ctx.tree;
   const std::string source = run.mainFolder + std::string(file.text);
+  const std::string pageName = std::string(file.text) + ".html";
   Page& page = run.page;
   page.clear();
   openFrame(page, {file.text, file.text, source, s.headline});
@@ -114,11 +116,11 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
     page.add(kSections[model::indexOf(kind)].heading);
     page.add("<hr>");
     for (ProjectNode d = tree.firstChild(category); d.valid(); d = tree.nextSibling(d))
-      addDeclaration(run, kind, d);
+      addDeclaration(run, kind, d, pageName);
   }
 
   closeFrame(page, run.navigation, s.footline);
-  run.savePage(std::string(file.text) + ".html");
+  run.savePage(pageName);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ void writeUmlPage(ExportRun& run) {
   // Without extras the page is written only for a picture, so the disk need not be asked again.
   const bool hasPicture = !run.ctx.extras || run.ctx.disk.isFile(s.umlImageFile);
   const std::string_view picture = platform::fileNamePart(s.umlImageFile);
-  // A failed copy is not reported; the page still refers to it.
-  if (hasPicture) run.copyIn(s.umlImageFile, picture);
+  // A failed copy is noted as left out; the page still refers to it.
+  if (hasPicture) run.copyIn(s.umlImageFile, picture, "uml.html");
 
   Page& page = run.page;
   page.clear();

@@ -11,28 +11,8 @@ namespace tarsel::graph {
 
 std::string nameBelow(std::string_view mainFolder, std::string_view path) {
   if (path.substr(0, mainFolder.size()) == mainFolder) path.remove_prefix(mainFolder.size());
-  std::vector<std::string_view> parts;
-  std::size_t i = 0;
-  while (i <= path.size()) {
-    std::size_t j = path.find_first_of("/\\", i);
-    if (j == std::string_view::npos) j = path.size();
-    const std::string_view part = path.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty() && parts.back() != "..")
-        parts.pop_back();
-      else
-        parts.push_back(part);
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string name;
-  for (std::string_view part : parts) {
-    if (!name.empty()) name += '/';
-    name += part;
-  }
-  return name;
+  while (!path.empty() && (path.front() == '/' || path.front() == '\\')) path.remove_prefix(1);
+  return platform::normalPath(path);
 }
 
 GraphBuilder::GraphBuilder(platform::Disk& disk, std::string_view mainFile)
@@ -66,10 +46,34 @@ std::uint32_t GraphBuilder::nodeForPath(std::string_view path) {
     const auto same = byIdentity_.find(*identity);
     index = same != byIdentity_.end() ? same->second : addNode(path, std::move(*identity), false);
   } else {
-    index = addNode(path, {}, true);
+    index = missingNode(path, path);
   }
   byPath_.emplace(key, index);
   return index;
+}
+
+std::uint32_t GraphBuilder::missingNode(std::string_view path, std::string_view label) {
+  std::uint32_t& node =
+      byMissingKey_.try_emplace(platform::missingFileKey(path), kNoNode).first->second;
+  if (node == kNoNode) node = addNode(label, {}, true);
+  return node;
+}
+
+std::uint32_t GraphBuilder::notFoundNode(std::string_view includer, std::string_view included) {
+  const auto [known, added] =
+      byMissingKey_.try_emplace(platform::missingFileKey(included), kNoNode);
+  std::uint32_t& node = known->second;  // stays in place while the map grows
+  if (!added) return node;
+  // A spelling too long for the disk (a cycle across folders makes ever longer ones) may still
+  // name a file that is there: the graph speaks of files.
+  const std::string normal = platform::normalPath(included);
+  if (disk_.fileIdentity(normal)) {
+    node = nodeForPath(normal);
+  } else {
+    // Labelled with the name as the directive wrote it, the first time.
+    node = addNode(included.substr(platform::folderPart(includer).size()), {}, true);
+  }
+  return node;
 }
 
 void GraphBuilder::fileStarted(std::string_view path, model::ProjectNode fileNode) {
@@ -86,9 +90,7 @@ void GraphBuilder::includeMet(std::string_view includer, std::string_view includ
   const std::uint32_t from = includer == mainFile_ ? 0 : nodeForPath(includer);
   std::uint32_t to;
   if (what == Include::NotFound) {
-    // One node per include not found; the label is the name as the directive wrote it.
-    const std::string_view asWritten = included.substr(platform::folderPart(includer).size());
-    to = addNode(asWritten, {}, true);
+    to = notFoundNode(includer, included);
     byPath_.emplace(std::string(included), to);
   } else {
     to = nodeForPath(included);

@@ -1,6 +1,7 @@
 // The include graph of one scan: one node per real file the scan met (a file met under two paths
-// is one node, named by the path met first), one node per include that was not found, and one
-// edge per distinct (includer, included) pair of the directives the scan followed.
+// is one node, named by the path met first), one node per file that was not found (however many
+// spellings of its path reach it), and one edge per distinct (includer, included) pair of the
+// directives the scan followed.
 #pragma once
 
 #include <cstdint>
@@ -56,12 +57,18 @@ class GraphBuilder : public scan::ScanObserver {
  private:
   std::uint32_t nodeForPath(std::string_view path);
   std::uint32_t addNode(std::string_view path, std::string identity, bool missing);
+  static constexpr std::uint32_t kNoNode = UINT32_MAX;
+  // The node of the file not found at `path`, added with `label` when it is the first spelling.
+  std::uint32_t missingNode(std::string_view path, std::string_view label);
+  // The node of an include that the scan did not find: one node a file, however it is spelled.
+  std::uint32_t notFoundNode(std::string_view includer, std::string_view included);
 
   platform::Disk& disk_;
   std::string mainFile_, mainFolder_;
   std::vector<GraphNode> nodes_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> edges_;
   std::unordered_map<std::string, std::uint32_t> byPath_, byIdentity_;
+  std::unordered_map<std::string, std::uint32_t> byMissingKey_;  // platform::missingFileKey
 };
 
 // `path` below `mainFolder`, with slashes for backslashes and "." and ".." taken out where they

@@ -15,6 +15,7 @@
 
 #include "platform/path.h"
 #include "platform/pieces_match.h"
+#include "platform/temp_name.h"
 
 namespace tarsel::platform {
 
@@ -128,12 +129,11 @@ int replaceFile(const std::string& target, std::span<const std::string_view> pie
   }
   if (errno != EEXIST) return errno;
 
-  static unsigned counter = 0;
   static const std::string process = std::to_string(::getpid());
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = target + ".tmp" + process + "-" + std::to_string(++counter);
+    temp = target + ".tmp" + process + "-" + std::to_string(nextTempNumber());
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return errno;
   }
@@ -157,28 +157,24 @@ int readWhole(const std::string& diskPath, std::string& out,
               std::optional<std::size_t> knownSize = std::nullopt) {
   Fd fd(::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.fd < 0) return errno;
-  // A whole regular file is read up to the size it had when it was opened, which spares the
-  // read that would only find its end; the start of a file, or any other file, until it ends.
-  // Reading a folder fails with EISDIR either way.
-  bool sized = false;
-  std::size_t expected = std::min(limit, std::size_t{1} << 16);
+  // A whole regular file is read into a buffer one byte longer than the size it had when it was
+  // looked at: a read that stops at that size, short of the buffer, has met the end, which spares
+  // the read that would only find it; a file that grew since is read on to its end. The start of
+  // a file, or any other file, is read until it ends. Reading a folder fails with EISDIR either
+  // way.
+  std::optional<std::size_t> sizeSeen;
   if (limit == std::numeric_limits<std::size_t>::max() && knownSize) {
-    sized = *knownSize > 0;
-    if (sized) expected = *knownSize;
+    if (*knownSize > 0) sizeSeen = knownSize;
   } else if (limit == std::numeric_limits<std::size_t>::max()) {
     struct stat st {};
     if (::fstat(fd.fd, &st) != 0) return errno;
     if (S_ISDIR(st.st_mode)) return EISDIR;
-    sized = S_ISREG(st.st_mode) && st.st_size > 0;
-    if (sized) expected = static_cast<std::size_t>(st.st_size);
+    if (S_ISREG(st.st_mode) && st.st_size > 0) sizeSeen = static_cast<std::size_t>(st.st_size);
   }
   std::size_t used = 0;
-  out.resize(expected);
+  out.resize(sizeSeen ? *sizeSeen + 1 : std::min(limit, std::size_t{1} << 16));
   while (used < limit) {
-    if (used == out.size()) {
-      if (sized) break;
-      out.resize(std::min(limit, out.size() * 2));
-    }
+    if (used == out.size()) out.resize(std::min(limit, out.size() * 2));
     const ssize_t n = ::read(fd.fd, out.data() + used, out.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -186,6 +182,7 @@ int readWhole(const std::string& diskPath, std::string& out,
     }
     if (n == 0) break;
     used += static_cast<std::size_t>(n);
+    if (sizeSeen && used >= *sizeSeen && used < out.size()) break;
   }
   out.resize(used);
   return 0;

@@ -3,14 +3,17 @@
 #ifndef _WIN32  // the Windows side is windows_interrupt.cc
 
 #include <csignal>
+#include <iterator>
 
 namespace tarsel::platform {
 
 namespace {
 
 void (*g_stop)() = nullptr;
-struct sigaction g_oldInt {
-}, g_oldTerm{};
+// SIGHUP comes when the terminal closes: the program ends as it does for Ctrl-C, cleaning up
+// after itself. One that was ignored (nohup) stays ignored.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_old[std::size(kStopSignals)];
 
 extern "C" void onStopSignal(int) {
   if (g_stop) g_stop();
@@ -23,13 +26,16 @@ StopRequests::StopRequests(void (*stop)()) {
   struct sigaction action {};
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, &g_oldInt);
-  ::sigaction(SIGTERM, &action, &g_oldTerm);
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+    ::sigaction(kStopSignals[i], nullptr, &g_old[i]);
+    if (kStopSignals[i] == SIGHUP && g_old[i].sa_handler == SIG_IGN) continue;
+    ::sigaction(kStopSignals[i], &action, nullptr);
+  }
 }
 
 StopRequests::~StopRequests() {
-  ::sigaction(SIGINT, &g_oldInt, nullptr);
-  ::sigaction(SIGTERM, &g_oldTerm, nullptr);
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+    ::sigaction(kStopSignals[i], &g_old[i], nullptr);
   g_stop = nullptr;
 }
 

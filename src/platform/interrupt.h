@@ -1,5 +1,5 @@
-// Being asked to stop by the person at the terminal (Ctrl-C) or, politely, by the system (SIGTERM
-// on POSIX; Ctrl-Break or the console window closing on Windows).
+// Being asked to stop by the person at the terminal (Ctrl-C, or closing it) or, politely, by the
+// system (SIGTERM and SIGHUP on POSIX; Ctrl-Break or the console window closing on Windows).
 #pragma once
 
 namespace tarsel::platform {

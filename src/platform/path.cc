@@ -1,5 +1,7 @@
 #include "platform/path.h"
 
+#include <vector>
+
 namespace tarsel::platform {
 
 namespace {
@@ -31,6 +33,41 @@ void toDiskPath(std::string_view path, std::string& into) {
   into.assign(path);
   for (char& c : into)
     if (c == '\\') c = '/';
+}
+
+std::string normalPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    std::size_t j = path.find_first_of("/\\", i);
+    if (j == std::string_view::npos) j = path.size();
+    const std::string_view part = path.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else
+        parts.push_back(part);
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  const auto separator = [&](std::size_t at) {
+    return at < path.size() && (path[at] == '/' || path[at] == '\\');
+  };
+  std::string name = separator(0) ? (separator(1) ? "//" : "/") : "";  // a share: \\server\share
+  for (std::string_view part : parts) {
+    if (!name.empty() && name.back() != '/') name += '/';
+    name += part;
+  }
+  return name;
+}
+
+std::string missingFileKey(std::string_view path) {
+  std::string key = normalPath(path);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  return key;
 }
 
 }  // namespace tarsel::platform

@@ -21,4 +21,13 @@ std::string toDiskPath(std::string_view path);
 // The same into `into`, whose room is used again.
 void toDiskPath(std::string_view path, std::string& into);
 
+// The path with slashes between its names, and "." and ".." taken out where they can be; a ".."
+// that climbs above the start stays. A leading slash stays; other empty names are left out.
+std::string normalPath(std::string_view path);
+
+// The text that every spelling of one path gives (backslashes or slashes, "." and "..", letter
+// case): a file that is not there has no identity on the disk, and the scripts were written for a
+// file system that does not tell case apart.
+std::string missingFileKey(std::string_view path);
+
 }  // namespace tarsel::platform

@@ -33,4 +33,9 @@ inline bool startsWith(std::string_view text, std::string_view prefix) {
 // SVG that must show it as text.
 std::string escapeMarkup(std::string_view text);
 
+// The bytes as UTF-8, for whatever shows names as text (JSON, SVG): valid UTF-8 stays as it is;
+// anything else is read as Windows-1252, the code page the scripts were written in, as the pages
+// and the window show it (its five undefined bytes become the control characters of that number).
+std::string toUtf8(std::string_view bytes);
+
 }  // namespace tarsel::platform

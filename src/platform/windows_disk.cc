@@ -6,6 +6,7 @@
 
 #include "platform/disk.h"
 #include "platform/pieces_match.h"
+#include "platform/temp_name.h"
 
 namespace tarsel::platform {
 
@@ -186,12 +187,11 @@ DWORD replaceFile(const std::wstring& target, std::span<const std::string_view> 
   const DWORD created = writeNewFile(target, pieces);
   if (created != ERROR_FILE_EXISTS && created != ERROR_ALREADY_EXISTS) return created;
 
-  static unsigned counter = 0;
   static const std::wstring process = std::to_wstring(::GetCurrentProcessId());
   std::wstring temp;
   DWORD err = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && err == ERROR_FILE_EXISTS; ++attempt) {
-    temp = target + L".tmp" + process + L"-" + std::to_wstring(++counter);
+    temp = target + L".tmp" + process + L"-" + std::to_wstring(nextTempNumber());
     err = writeNewFile(temp, pieces);
   }
   if (err != 0) return err;

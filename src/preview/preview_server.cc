@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -35,6 +37,13 @@ std::string hostForm(std::string_view address) {
   return std::string(address);
 }
 
+// "10 seconds", "1 second", "250 ms".
+std::string describe(std::chrono::milliseconds limit) {
+  const long long ms = limit.count();
+  if (ms == 0 || ms % 1000 != 0) return std::to_string(ms) + " ms";
+  return std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds");
+}
+
 // One data line of a server-sent event cannot hold a line break.
 std::string eventOf(std::string_view name, std::string_view data) {
   std::string event = "event: " + std::string(name) + "\n";
@@ -49,6 +58,24 @@ std::string eventOf(std::string_view name, std::string_view data) {
 }
 
 }  // namespace
+
+bool isLoopbackAddress(std::string_view address) {
+  if (address.size() >= 2 && address.front() == '[' && address.back() == ']')
+    address = address.substr(1, address.size() - 2);
+  const std::string text(address);
+  const std::string lower = lowerAscii(text);
+  if (lower == "localhost" || lower == "localhost.") return true;
+  in_addr v4{};
+  if (::inet_pton(AF_INET, text.c_str(), &v4) == 1)
+    return reinterpret_cast<const unsigned char*>(&v4)[0] == 127;
+  in6_addr v6{};
+  if (::inet_pton(AF_INET6, text.c_str(), &v6) != 1) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&v6);
+  static constexpr unsigned char kLoopback[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  static constexpr unsigned char kMappedV4[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  return std::memcmp(bytes, kLoopback, 16) == 0 ||
+         (std::memcmp(bytes, kMappedV4, 12) == 0 && bytes[12] == 127);
+}
 
 bool hostAllowed(std::string_view host, std::string_view boundAddress) {
   // The name, then nothing or a port: "[::1]:8000" → "[::1]", "localhost:8000" → "localhost".
@@ -104,7 +131,8 @@ std::string withReloadScript(std::string_view page, unsigned long generation,
 
 class PreviewServer::Impl {
  public:
-  explicit Impl(std::string folder) : folder_(std::move(folder)) {
+  Impl(std::string folder, std::chrono::milliseconds startLimit)
+      : folder_(std::move(folder)), startLimit_(startLimit) {
     std::error_code ec;
     root_ = std::filesystem::canonical(folder_, ec).string();
     server_.set_socket_options([](socket_t socket) { platform::listenAlone(socket); });
@@ -127,16 +155,29 @@ class PreviewServer::Impl {
     const int last = port ? first : first + kPortsToTry - 1;
     std::string problem;
     for (int p = first; p <= last; ++p) {
+      const auto cannot = [&](std::string_view why) {
+        return "cannot listen on " + hostForm(address) + ":" + std::to_string(p) + ": " +
+               std::string(why);
+      };
       platform::clearSocketError();
       if (server_.bind_to_port(address, p)) {
-        bound = port_ = p;
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // Until the server runs, stop() could not end it.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port_ = p;
+        thread_ = std::thread([this] {
+          server_.listen_after_bind();
+          listenEnded_ = true;
+        });
+        // The window waits here on its own thread: for a while, not for ever.
+        const auto deadline = std::chrono::steady_clock::now() + startLimit_;
+        while (!server_.is_running() && !listenEnded_) {
+          if (std::chrono::steady_clock::now() >= deadline)
+            return cannot("the server did not start within " + describe(startLimit_));
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (listenEnded_) return cannot("the server ended as soon as it started");
+        bound = p;
         return std::nullopt;
       }
-      problem = "cannot listen on " + hostForm(address) + ":" + std::to_string(p) + ": " +
-                platform::socketError().value_or("the address cannot be used");
+      problem = cannot(platform::socketError().value_or("the address cannot be used"));
     }
     return problem;
   }
@@ -169,12 +210,28 @@ class PreviewServer::Impl {
       stopping_ = true;
       changed_.notify_all();
     }
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return server_.stop();
+    // A server that has not begun to listen yet would miss a stop: it is stopped once it runs,
+    // unless its thread ends without.
+    while (!listenEnded_) {
+      if (server_.is_running()) {
+        server_.stop();
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    thread_.join();
   }
 
  private:
   void answer(const httplib::Request& req, httplib::Response& res) {
+    // A request names one host: with two, a check of the first could pass a second that a proxy
+    // or the browser goes by.
+    if (req.get_header_value_count("Host") > 1) {
+      res.status = 400;
+      res.set_content("Bad Request\n", "text/plain");
+      return;
+    }
     if (!hostAllowed(req.get_header_value("Host"), address_)) {
       res.status = 403;
       res.set_content("Forbidden\n", "text/plain");
@@ -267,6 +324,8 @@ class PreviewServer::Impl {
   std::string folder_, root_, address_;
   httplib::Server server_;
   std::thread thread_;
+  std::atomic<bool> listenEnded_ = false;
+  std::chrono::milliseconds startLimit_;
   int port_ = 0;
   std::mutex stateMutex_;
   std::condition_variable changed_;
@@ -276,8 +335,8 @@ class PreviewServer::Impl {
   bool stopping_ = false;
 };
 
-PreviewServer::PreviewServer(std::string folder)
-    : impl_(std::make_unique<Impl>(std::move(folder))) {}
+PreviewServer::PreviewServer(std::string folder, std::chrono::milliseconds startLimit)
+    : impl_(std::make_unique<Impl>(std::move(folder), startLimit)) {}
 
 PreviewServer::~PreviewServer() {
   stop();

@@ -2,6 +2,7 @@
 // channel that tells open pages to reload after an export, or shows them why one failed.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,11 +16,14 @@ namespace tarsel::preview {
 inline constexpr int kDefaultPort = 8000;
 // Where the pages' reload channel listens; no exported file can have this name.
 inline constexpr std::string_view kEventsPath = "/__tarseldoc/events";
+// How long start() waits for the server's thread to listen.
+inline constexpr std::chrono::milliseconds kStartLimit{10'000};
 
 class PreviewServer {
  public:
-  // Serves the files inside `folder` (which must exist).
-  explicit PreviewServer(std::string folder);
+  // Serves the files inside `folder` (which must exist). start() waits at most `startLimit` for
+  // the server to run.
+  explicit PreviewServer(std::string folder, std::chrono::milliseconds startLimit = kStartLimit);
   ~PreviewServer();
   PreviewServer(const PreviewServer&) = delete;
   PreviewServer& operator=(const PreviewServer&) = delete;
@@ -49,6 +53,10 @@ class PreviewServer {
   std::unique_ptr<Impl> impl_;
   int port_ = 0;
 };
+
+// Whether `address` (a name or a numeric address, IPv6 with or without brackets) is this machine
+// only: localhost, 127.0.0.0/8, ::1 (also written out, or as ::ffff:127.x.y.z).
+bool isLoopbackAddress(std::string_view address);
 
 // The host names a request may carry in its Host header (DNS rebinding is refused): localhost,
 // 127.0.0.1, [::1] and the address listened on.

@@ -157,6 +157,12 @@ std::optional<std::string> RecordingDisk::fileIdentity(std::string_view path) {
   return identity;
 }
 
+std::optional<platform::FileStamp> RecordingDisk::fileStamp(std::string_view path) {
+  std::optional<platform::FileStamp> stamp = inner_.fileStamp(path);
+  note(Question::Kind::Exists, path, 0, yesNo(stamp.has_value()));
+  return stamp;
+}
+
 std::string RecordingDisk::canonicalFolder(std::string_view path) {
   std::string folder = inner_.canonicalFolder(path);
   note(Question::Kind::Canonical, path, 0, folder);

@@ -48,6 +48,9 @@ class RecordingDisk : public platform::Disk {
   // Only a hint for the answers to come: passed on, not noted.
   void willAskIn(std::string_view folder) override { inner_.willAskIn(folder); }
   std::optional<std::string> fileIdentity(std::string_view path) override;
+  // Noted as fileIdentity is: whether a regular file is there. Its size and time come from
+  // `inner`, which lets a scan reuse a file met again unchanged.
+  std::optional<platform::FileStamp> fileStamp(std::string_view path) override;
   std::string canonicalFolder(std::string_view path) override;
 
   // The questions asked so far, each once, in the order first asked.

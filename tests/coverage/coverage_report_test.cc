@@ -166,7 +166,9 @@ TEST(CoverageReport, FiguresAreCutOffNeverRoundedUp) {
   }
 }
 
-TEST(CoverageReport, JsonKeepsNamesThatAreNotUtf8Readable) {
+// Names that are not UTF-8 (written on Windows) read as Windows-1252, as the graph shows them;
+// valid UTF-8 stays as it is.
+TEST(CoverageReport, JsonShowsNamesThatAreNotUtf8AsWindows1252) {
   CoverageResult r;
   FileCoverage file;
   file.path = "caf\xE9.h";
@@ -174,8 +176,8 @@ TEST(CoverageReport, JsonKeepsNamesThatAreNotUtf8Readable) {
   file.kinds[model::indexOf(model::DeclarationKind::Texts)] = {0, 1};
   r.files.push_back(file);
   const nlohmann::json json = nlohmann::json::parse(formatJson(r));
-  EXPECT_EQ(json["files"][0]["path"], "caf\xEF\xBF\xBD.h");
-  EXPECT_EQ(json["files"][0]["undocumented"][0]["name"], "gr\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(json["files"][0]["path"], "caf\xC3\xA9.h");
+  EXPECT_EQ(json["files"][0]["undocumented"][0]["name"], "gr\xC3\xBC\xC3\x9F");
 }
 
 }  // namespace
@@ -202,6 +204,48 @@ TEST(CoverageReport, AFileMetAgainInsideItselfCountsUnderThePathMetFirst) {
   EXPECT_EQ(r.total, (Tally{1, 2}));
   ASSERT_EQ(r.files[1].undocumented.size(), 1u);
   EXPECT_EQ(r.files[1].undocumented[0].line, 2u);
+}
+
+}  // namespace
+}  // namespace tarsel::coverage
+
+namespace tarsel::coverage {
+namespace {
+
+// Coverage speaks of files: a file that is not there is listed once, under the first spelling
+// that reached it, however many spellings of its path the scan met.
+TEST(CoverageReport, AMissingFileIsListedOnceHoweverItIsSpelled) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // the first is the main file
+    std::vector<std::string> missing;                        // below the test folder
+  } cases[] = {
+      {"a backslash include",
+       {{"main.c", "#include \"sub\\m.c\"\n#include \"sub/m.c\"\n"},
+        {"sub/m.c", "#include \"u.h\"\n"},
+        {"sub/u.h", "#include \"gone.h\"\n#include \"./GONE.h\"\n"}},
+       {"sub/gone.h"}},
+      {"a cycle across folders",
+       {{"main.c", "#include \"lib/util.h\"\n"},
+        {"lib/util.h", "#include \"../defs.h\"\n"},
+        {"defs.h", "#include \"lib/util.h\"\n#include \"lib/gone.h\"\n#include \"types.h\"\n"},
+        {"types.h", "#include \"gone.h\"\n"}},
+       {"lib/gone.h", "gone.h"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoverageFixture f;
+    for (const auto& [name, bytes] : c.files) f.write(name, bytes);
+    const CoverageResult r = f.run(c.files.front().first);
+    std::string t = f.folder.path();
+    std::replace(t.begin(), t.end(), '\\', '/');
+    std::vector<std::string> missing;
+    for (const FileCoverage& file : r.files)
+      if (!file.found)
+        missing.push_back(file.path.substr(0, t.size()) == t ? file.path.substr(t.size())
+                                                             : file.path);
+    EXPECT_EQ(missing, c.missing);
+  }
 }
 
 }  // namespace

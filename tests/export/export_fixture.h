@@ -19,6 +19,7 @@ struct ExportFixture {
   tarsel::testing::RecordingPrompts prompts;
   platform::RealDisk disk;
   std::string templates;
+  std::vector<std::string> leftOut;  // what the last export noted as left out
 
   ExportFixture() {
     folder.write("templates/doc.css", "body { color: black; }\n.header { margin: 0; }");
@@ -37,7 +38,9 @@ struct ExportFixture {
     folder.makeFolder(relative);
     ExportContext ctx{tree, settings, state.searchFolders, prompts, through ? *through : disk,
                       templates};
-    return exportInto(ctx, folder / relative);
+    const ExportOutcome outcome = exportInto(ctx, folder / relative);
+    leftOut = std::move(ctx.leftOut);
+    return outcome;
   }
   std::string page(const std::string& relative) const {
     return tarsel::testing::readFile(folder / relative);

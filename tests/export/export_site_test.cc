@@ -171,6 +171,13 @@ TEST(ExportSite, PicturesAreFoundBesideTheMainFileOrInEverySearchFolder) {
   EXPECT_FALSE(exists(f.folder / "secret.png.copy"));
   EXPECT_EQ(f.page("secret.png"), "secret");
   EXPECT_FALSE(exists(f.folder / "out/secret.png"));
+  // Each picture found but not copied is said once, with the reason and the page that shows it.
+  EXPECT_EQ(f.leftOut,
+            (std::vector<std::string>{
+                "pics\\in.png is not copied into the export folder: the export folder has no "
+                "folder \"pics\\\" to hold it (main.c.html refers to it)",
+                "..\\..\\secret.png is not copied into the export folder: it would lie outside "
+                "the export folder (main.c.html refers to it)"}));
 }
 
 TEST(ExportSite, TemplatesMissingOrWithOtherLineEnds) {
@@ -300,6 +307,121 @@ TEST(ExportSite, APageNameThatLeavesTheExportFolderIsRefused) {
     EXPECT_EQ(e.reason(), "it lies outside the export folder");
   }
   EXPECT_FALSE(exists(f.folder / "game/outside.c.html"));
+}
+
+}  // namespace
+}  // namespace tarsel::site
+
+namespace tarsel::site {
+namespace {
+
+// The UML page is written only for a picture that is a file; a picture chosen but missing leaves
+// the pages as they are and is said, as is a picture that could not be copied beside the page.
+TEST(ExportSite, AUmlPictureLeftOutIsSaid) {
+  struct Case {
+    const char* name;
+    std::string picture;  // below the test folder; "C:\\" for none chosen
+    bool include, copiesFail;
+    std::string exportFolder;
+    bool page;
+    std::vector<std::string> leftOut;  // "@" stands for the test folder
+  } cases[] = {
+      {"missing",
+       "design/gone.png",
+       true,
+       false,
+       "site",
+       false,
+       {"uml.html is left out: the UML picture \"@design/gone.png\" does not exist"}},
+      {"a folder",
+       "design",
+       true,
+       false,
+       "site",
+       false,
+       {"uml.html is left out: the UML picture \"@design\" is a folder"}},
+      {"none chosen", "C:\\", true, false, "site", false, {}},
+      {"the page not wanted", "design/gone.png", false, false, "site", false, {}},
+      {"there", "design/classes.png", true, false, "site", true, {}},
+      {"not copied",
+       "design/classes.png",
+       true,
+       true,
+       "site",
+       true,
+       {"classes.png is not copied into the export folder: it could not be copied (uml.html "
+        "refers to it)"}},
+      {"in the export folder already", "design/classes.png", true, true, "design", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportFixture f;
+    f.write("game/main.c", "var a;\n");
+    f.write("design/classes.png", "PNG");
+    f.scan("game/main.c");
+    f.settings.includeUmlDiagram = c.include;
+    f.settings.umlImageFile = c.picture == "C:\\" ? c.picture : f.folder / c.picture;
+    testing::FailingDisk disk;
+    disk.copiesFail = c.copiesFail;
+    ASSERT_EQ(f.exportTo(c.exportFolder, &disk), ExportOutcome::Completed);
+    EXPECT_EQ(exists(f.folder / c.exportFolder + "/uml.html"), c.page);
+    EXPECT_EQ(f.page(c.exportFolder + "/index.html").find("uml.html") != std::string::npos, c.page);
+    std::vector<std::string> expected;
+    for (std::string note : c.leftOut) {
+      if (const auto at = note.find('@'); at != std::string::npos)
+        note.replace(at, 1, f.folder.path());
+      expected.push_back(note);
+    }
+    EXPECT_EQ(f.leftOut, expected);
+  }
+}
+
+// A disk whose export folder does not tell letter case apart, as on Windows: every name written
+// there lands in the file of its lower-case spelling.
+class CaseFoldingDisk : public platform::RealDisk {
+ public:
+  explicit CaseFoldingDisk(std::string folder) : folder_(std::move(folder)) {}
+  void writePieces(std::string_view path, std::span<const std::string_view> pieces) override {
+    RealDisk::writePieces(folded(path), pieces);
+  }
+  bool copyFile(std::string_view from, std::string_view to) override {
+    return RealDisk::copyFile(from, folded(to));
+  }
+  std::optional<std::string> fileIdentity(std::string_view path) override {
+    return RealDisk::fileIdentity(folded(path));
+  }
+
+ private:
+  std::string folded(std::string_view path) const {
+    std::string out(path);
+    if (!out.starts_with(folder_)) return out;
+    for (std::size_t i = folder_.size(); i < out.size(); ++i)
+      if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + 32);
+    return out;
+  }
+  std::string folder_;
+};
+
+// Two pages whose names differ only in case are two files where the folder tells case apart,
+// and one file, said, where it does not.
+TEST(ExportSite, PagesWhoseNamesDifferOnlyInCaseAreSaidWhereTheyShareAFile) {
+  ExportFixture f;
+  f.write("game/main.c", "#include \"util.h\"\n#include \"UTIL.h\"\n");
+  f.write("game/util.h", "var lower;\n");
+  f.write("game/UTIL.h", "var upper;\n");
+  f.scan("game/main.c");
+  ASSERT_EQ(f.exportTo("apart"), ExportOutcome::Completed);
+  EXPECT_TRUE(exists(f.folder / "apart/util.h.html"));
+  EXPECT_TRUE(exists(f.folder / "apart/UTIL.h.html"));
+  EXPECT_EQ(f.leftOut, std::vector<std::string>{});
+
+  CaseFoldingDisk folding(f.folder / "folded/");
+  ASSERT_EQ(f.exportTo("folded", &folding), ExportOutcome::Completed);
+  EXPECT_NE(f.page("folded/util.h.html").find("upper"), std::string::npos);
+  EXPECT_FALSE(exists(f.folder / "folded/UTIL.h.html"));
+  EXPECT_EQ(f.leftOut, (std::vector<std::string>{
+                           "util.h.html is left out: UTIL.h.html was written over it, as the "
+                           "export folder does not tell letter case apart"}));
 }
 
 }  // namespace

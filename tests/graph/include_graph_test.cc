@@ -43,7 +43,7 @@ struct Case {
 
 // Files are placed in the tree after what they include, headers before code files: the nodes'
 // order follows, and the includes not found come last, in the order met. The second missing
-// "gone.h" is another path (sub/gone.h), so another node.
+// "gone.h" is another path (sub/gone.h), so another node; one path however it is spelled is one.
 const Case kCases[] = {
     {"chain",
      {{"main.c", "#include \"a.h\"\n"},
@@ -88,6 +88,25 @@ const Case kCases[] = {
        "main.c -> gone.h"},
       {},
       {"sub"}}},
+    {"a file not found is one node however many spellings of its path reach it",
+     {{"main.c", "#include \"sub\\m.c\"\n#include \"sub/m.c\"\n"},
+      {"sub/m.c", "#include \"u.h\"\n"},
+      {"sub/u.h", "#include \"gone.h\"\n#include \"./GONE.h\"\n"}},
+     {{"sub/u.h", "main.c page main.c.html", "sub/m.c", "gone.h [missing]"},
+      {"sub/u.h -> gone.h", "main.c -> sub/m.c", "sub/m.c -> sub/u.h"},
+      {},
+      {"sub"}}},
+    {"a cycle across folders meets the file not found under ever longer paths: one node",
+     {{"main.c", "#include \"lib/util.h\"\n"},
+      {"lib/util.h", "#include \"../defs.h\"\n"},
+      {"defs.h", "#include \"lib/util.h\"\n#include \"lib/gone.h\"\n#include \"types.h\"\n"},
+      {"types.h", "#include \"gone.h\"\n"}},
+     {{"lib/util.h", "types.h page types.h.html", "defs.h page defs.h.html",
+       "main.c page main.c.html", "lib/gone.h [missing]", "gone.h [missing]"},
+      {"lib/util.h -> defs.h [cycle]", "types.h -> gone.h", "defs.h -> lib/util.h [cycle]",
+       "defs.h -> types.h", "defs.h -> lib/gone.h", "main.c -> lib/util.h"},
+      {"lib/util.h defs.h"},
+      {"lib"}}},
     {"folders within folders; a page only for the file it documents",
      {{"main.c", "#include \"lib\\core\\math.h\"\n#include \"lib/io.h\"\n#include \"io.h\"\n"},
       {"lib/core/math.h", ""},

@@ -152,6 +152,33 @@ TEST(RealDisk, ReadingTheStartOfAFileStopsAtTheLimit) {
   EXPECT_THROW(disk.readStart(t / "folder.c", 10), FileError);
 }
 
+// Discovery looks at a file and reads it next; an editor may save it longer in between. The
+// read goes on to the end instead of stopping at the size the look found.
+TEST(RealDisk, AFileThatGrewSinceItWasLookedAtIsReadToTheEnd) {
+  TempFolder t;
+  struct Case {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"small", "int a;\n", "int a;\nint b;\n"},
+      {"empty", "", "int a;\n"},
+      {"past the first block", std::string(70000, 'a'), std::string(70000, 'a') + "end"},
+      {"much longer", "x", std::string(300000, 'y')},
+  };
+  for (const auto& c : cases) {
+    for (const bool stamp : {true, false}) {
+      const std::string path = t.write("grows.c", c.before);
+      RealDisk disk;
+      if (stamp)
+        ASSERT_TRUE(disk.fileStamp(path)) << c.name;
+      else
+        ASSERT_TRUE(disk.fileIdentity(path)) << c.name;
+      t.write("grows.c", c.after);
+      EXPECT_EQ(disk.readFile(path), c.after) << c.name << (stamp ? " after fileStamp" : "");
+    }
+  }
+}
+
 TEST(RealDisk, AFailedWriteLeavesTheOldFileWhole) {
 #ifdef _WIN32
   GTEST_SKIP() << "no POSIX permissions on Windows";

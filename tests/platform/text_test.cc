@@ -79,6 +79,26 @@ TEST(PathRules, FolderNameAndExtension) {
   EXPECT_EQ(toDiskPath("sub\\inner\\x.h"), "sub/inner/x.h");
 }
 
+// Every spelling of one path that the scripts' file system takes for the same file gives one key.
+TEST(PathRules, NormalPathsAndTheKeysOfFilesNotThere) {
+  struct Case {
+    std::string_view path, normal, key;
+  } cases[] = {
+      {"/p/sub\\gone.h", "/p/sub/gone.h", "/p/sub/gone.h"},
+      {"/p/sub/./GONE.h", "/p/sub/GONE.h", "/p/sub/gone.h"},
+      {"/p/lib/../lib/../gone.h", "/p/gone.h", "/p/gone.h"},
+      {"lib//x/../a.h", "lib/a.h", "lib/a.h"},
+      {"../../a.h", "../../a.h", "../../a.h"},
+      {"C:\\Games\\..\\Main.c", "C:/Main.c", "c:/main.c"},
+      {"\\\\server\\share\\A.h", "//server/share/A.h", "//server/share/a.h"},
+      {"\xC9t\xE9.h", "\xC9t\xE9.h", "\xC9t\xE9.h"},  // ASCII letters only
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalPath(c.path), c.normal) << c.path;
+    EXPECT_EQ(missingFileKey(c.path), c.key) << c.path;
+  }
+}
+
 TEST(LineList, SplitsAtEveryKindOfLineBreak) {
   struct Case {
     std::string_view bytes;
@@ -225,6 +245,22 @@ TEST(LineList, TheStartOfATextTellsItsLeadingLinesOnceItHoldsTheirEnd) {
 TEST(LineList, JoinPutsCrLfAfterEveryItem) {
   EXPECT_EQ(joinWithCrLf({}), "");
   EXPECT_EQ(joinWithCrLf({"a", "", "b\r\nc"}), "a\r\n\r\nb\r\nc\r\n");
+}
+
+// One rule for names in JSON and SVG: valid UTF-8 as it is, anything else as Windows-1252.
+TEST(Text, NamesThatAreNotUtf8ReadAsWindows1252) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"plain.c", "plain.c"},
+      {"caf\xC3\xA9.c", "caf\xC3\xA9.c"},                // UTF-8 already
+      {"caf\xE9.c", "caf\xC3\xA9.c"},                    // e acute in Windows-1252
+      {"\x80\x9F", "\xE2\x82\xAC\xC5\xB8"},              // the euro sign and Y diaeresis
+      {"\x81\x8D", "\xC2\x81\xC2\x8D"},                  // undefined: the control of that number
+      {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},      // mixed: every byte as Windows-1252
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                  // an overlong form is no UTF-8
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // nor is a surrogate
+  };
+  for (const auto& [bytes, utf8] : cases)
+    EXPECT_EQ(toUtf8(bytes), utf8) << testing::PrintToString(std::string(bytes));
 }
 
 }  // namespace

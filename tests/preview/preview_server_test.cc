@@ -355,5 +355,73 @@ TEST(PreviewServer, HostNamesTable) {
     EXPECT_EQ(hostAllowed(row.host, row.bound), row.allowed) << row.host << " on " << row.bound;
 }
 
+// A request names one host: two Host headers are refused whichever comes first, and the server
+// stays up.
+TEST(PreviewServer, TwoHostHeadersAreABadRequest) {
+  ServedProject s;
+  const int port = s.server.port();
+  const std::vector<httplib::Headers> rows = {
+      {{"Host", "localhost"}, {"Host", "evil.example"}},
+      {{"Host", "evil.example"}, {"Host", "localhost"}},
+      {{"Host", "localhost"}, {"Host", "localhost"}},
+  };
+  for (const httplib::Headers& headers : rows) {
+    const Answer a = get(port, "/index.html", headers);
+    EXPECT_EQ(a.status, 400) << headers.begin()->second;
+    EXPECT_EQ(a.body, "Bad Request\n");
+  }
+  EXPECT_EQ(get(port, "/index.html", {{"Host", "localhost"}}).status, 200);
+}
+
+// start() runs on the window's thread: it gives up after its limit with a reason, and the server
+// that began to listen late is ended with it, leaving the port free.
+TEST(PreviewServer, StartWaitsOnlyForItsLimit) {
+  testing::TempFolder t;
+  std::optional<std::string> problem;
+  int port = 0;
+  for (int attempt = 0; attempt < 20 && !problem; ++attempt) {
+    PreviewServer impatient(t.path(), std::chrono::milliseconds(0));
+    problem = impatient.start("127.0.0.1", std::nullopt);
+    port = impatient.port();
+  }
+  ASSERT_TRUE(problem);
+  const std::string prefix = "cannot listen on 127.0.0.1:";
+  const std::string reason = ": the server did not start within 0 ms";
+  ASSERT_EQ(problem->rfind(prefix, 0), 0u) << *problem;
+  ASSERT_NE(problem->find(reason), std::string::npos) << *problem;
+  EXPECT_EQ(port, 0);
+  const int tried = std::stoi(problem->substr(prefix.size()));
+  PreviewServer after(t.path());
+  EXPECT_FALSE(after.start("127.0.0.1", tried));
+}
+
+TEST(PreviewServer, LoopbackAddressesTable) {
+  const std::pair<std::string_view, bool> rows[] = {
+      {"127.0.0.1", true},
+      {"127.0.0.2", true},
+      {"127.255.255.254", true},
+      {"localhost", true},
+      {"LocalHost", true},
+      {"::1", true},
+      {"[::1]", true},
+      {"0:0:0:0:0:0:0:1", true},
+      {"::ffff:127.0.0.3", true},
+      {"0.0.0.0", false},
+      {"::", false},
+      {"10.0.0.5", false},
+      {"128.0.0.1", false},
+      {"126.255.255.255", false},
+      {"::2", false},
+      {"::ffff:10.0.0.1", false},
+      {"localhost.evil.example", false},
+      {"127.0.0.1.example", false},
+      {"", false},
+      {"[::1", false},
+      {"1127.0.0.1", false},
+  };
+  for (const auto& [address, loopback] : rows)
+    EXPECT_EQ(isLoopbackAddress(address), loopback) << address;
+}
+
 }  // namespace
 }  // namespace tarsel::preview

@@ -218,6 +218,22 @@ TEST(ServeCommand, ServesATemporaryFolderAndCtrlCEndsCleanlyAndRemovesIt) {
   EXPECT_EQ(serve.err(), "");
 }
 
+#ifndef _WIN32
+// A closed terminal hangs the program up: it ends as cleanly as on Ctrl-C.
+TEST(ServeCommand, AHangUpEndsCleanlyAndRemovesTheTemporaryFolder) {
+  PreviewProject p;
+  testing::TempFolder logs;
+  Running serve(logs, {"serve", p.t / "game/main.c", "--templates", p.t / "tpl"});
+  const std::smatch m = serve.waitFor("serving \"([^\"]+)\" at http://");
+  ASSERT_FALSE(m.empty());
+  const std::string folder = m[1];
+  EXPECT_TRUE(std::filesystem::exists(folder + "/index.html"));
+  EXPECT_EQ(serve.end(SIGHUP), 0) << serve.err();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_EQ(serve.out().substr(serve.out().rfind("tarseldoc: ")), "tarseldoc: stopped\n");
+}
+#endif
+
 TEST(ServeCommand, ExportWatchExportsAgainAfterASaveAndCtrlCEndsCleanly) {
   PreviewProject p;
   testing::TempFolder logs;
@@ -253,19 +269,28 @@ TEST(ServeCommand, AGivenPortThatIsTakenIsAnError) {
   EXPECT_EQ(serve.end(0), 1);
 }
 
+// Any loopback address keeps the site on this machine; another one warns.
 TEST(ServeCommand, ListeningBeyondThisMachineWarns) {
-  PreviewProject p;
-  testing::TempFolder logs;
-  Running serve(logs, {"serve", p.t / "game/main.c", "--bind", "127.0.0.2"});
-  ASSERT_FALSE(serve.waitFor("at http://127\\.0\\.0\\.2:[0-9]+/").empty());
-  EXPECT_EQ(serve.err(),
-            "tarseldoc: warning: listening on 127.0.0.2: other machines that reach this address "
-            "can read the site\n");
-  const int code = serve.end();
+  const std::pair<std::string, std::string> rows[] = {
+      {"127.0.0.2", ""},
+      {"0.0.0.0",
+       "tarseldoc: warning: listening on 0.0.0.0: other machines that reach this address can "
+       "read the site\n"},
+  };
+  for (const auto& [address, warning] : rows) {
+    PreviewProject p;
+    testing::TempFolder logs;
+    Running serve(logs, {"serve", p.t / "game/main.c", "--bind", address});
+    std::string escaped;
+    for (char c : address) escaped += c == '.' ? std::string("\\.") : std::string(1, c);
+    ASSERT_FALSE(serve.waitFor("at http://" + escaped + ":[0-9]+/").empty()) << address;
+    EXPECT_EQ(serve.err(), warning);
+    const int code = serve.end();
 #ifdef _WIN32
-  SKIP_IF_UNSENT(serve);
+    SKIP_IF_UNSENT(serve);
 #endif
-  EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 0);
+  }
 }
 
 TEST(ServeCommand, BadCommandLines) {
