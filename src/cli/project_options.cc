@@ -270,7 +270,8 @@ std::optional<int> ProjectOptions::settle(std::ostream& err, platform::Disk& dis
     file = std::string(project::kDefaultFileName);
   if (!file.empty()) {
     try {
-      const project::ProjectFile read = project::loadProjectFile(disk, file);
+      project::ProjectFile read = project::loadProjectFile(disk, file);
+      project::findPathsWrittenAsText(read.settings, project::folderOf(file), disk);
       settings_.values = project::withPathsFrom(read.settings, project::folderOf(file));
       settings_.origins = read.origins;
       settings_.projectFile = file;

@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -134,6 +135,34 @@ std::string toUtf8(std::string_view bytes) {
     const auto c = static_cast<unsigned char>(ch);
     appendUtf8(out, c >= 0x80 && c < 0xA0 ? kHighControls[c - 0x80] : c);
   }
+  return out;
+}
+
+std::optional<std::string> windows1252Bytes(std::string_view text) {
+  if (!validUtf8(text)) return std::nullopt;
+  std::string out;
+  bool beyondAscii = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    std::uint32_t code = length == 1 ? c : c & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k)
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += length;
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+      continue;
+    }
+    beyondAscii = true;
+    if (code >= 0xA0 && code <= 0xFF) {
+      out += static_cast<char>(code);
+      continue;
+    }
+    const auto* at = std::find(std::begin(kHighControls), std::end(kHighControls), code);
+    if (at == std::end(kHighControls)) return std::nullopt;
+    out += static_cast<char>(0x80 + (at - std::begin(kHighControls)));
+  }
+  if (!beyondAscii) return std::nullopt;
   return out;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,10 @@ std::string escapeMarkup(std::string_view text);
 // anything else is read as Windows-1252, the code page the scripts were written in, as the pages
 // and the window show it (its five undefined bytes become the control characters of that number).
 std::string toUtf8(std::string_view bytes);
+
+// The bytes toUtf8 read as Windows-1252 to give `text`: for a name that was stored as text (in a
+// project file) and is looked for on the disk. Nothing when `text` is plain ASCII or holds a
+// character that Windows-1252 has not.
+std::optional<std::string> windows1252Bytes(std::string_view text);
 
 }  // namespace tarsel::platform

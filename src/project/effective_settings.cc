@@ -4,6 +4,8 @@
 
 #include "platform/line_list.h"
 #include "platform/path.h"
+#include "platform/text.h"
+#include "project/setting_table.h"
 
 namespace tarsel::project {
 
@@ -37,19 +39,33 @@ std::string folderOf(std::string_view filePath) {
   return std::string(filePath.substr(0, slash));
 }
 
+// Calls `use` with every path the settings hold (an empty main is none).
+template <class Use>
+void forEachPath(ProjectSettings& s, Use use) {
+  for (const Setting& row : settingTable()) {
+    if (!row.path) continue;
+    if (row.type == SettingType::Text) {
+      if (std::string& path = fieldOf<std::string>(row, s); !path.empty()) use(path);
+    } else if (auto& path = fieldOf<std::optional<std::string>>(row, s)) {
+      use(*path);
+    }
+  }
+}
+
 ProjectSettings withPathsFrom(ProjectSettings s, std::string_view folder) {
-  auto join = [&](std::string& path) { path = joinPath(folder, path); };
-  auto joinOptional = [&](std::optional<std::string>& path) {
-    if (path) join(*path);
-  };
-  if (!s.main.empty()) join(s.main);
-  joinOptional(s.output);
-  joinOptional(s.description.file);
-  joinOptional(s.team.file);
-  joinOptional(s.templates);
-  joinOptional(s.umlImage);
-  joinOptional(s.umlDescription.file);
+  forEachPath(s, [&](std::string& path) { path = joinPath(folder, path); });
   return s;
+}
+
+void findPathsWrittenAsText(ProjectSettings& s, std::string_view folder, platform::Disk& disk) {
+  auto there = [&](const std::string& path) {
+    const std::string joined = joinPath(folder, path);
+    return disk.isFile(joined) || disk.isFolder(joined);
+  };
+  forEachPath(s, [&](std::string& path) {
+    if (there(path)) return;
+    if (const auto bytes = platform::windows1252Bytes(path); bytes && there(*bytes)) path = *bytes;
+  });
 }
 
 std::string relativeTo(std::string_view folder, std::string_view path) {

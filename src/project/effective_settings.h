@@ -15,6 +15,10 @@ namespace tarsel::project {
 std::string joinPath(std::string_view folder, std::string_view path);
 // The folder of a project file as given: "proj" for "proj/tarseldoc.toml", "" for a bare name.
 std::string folderOf(std::string_view filePath);
+// The paths of a file in `folder` that were written as text from names that are not UTF-8: each
+// that names nothing as written but names a file or folder in its Windows-1252 bytes takes them.
+void findPathsWrittenAsText(ProjectSettings& settings, std::string_view folder,
+                            platform::Disk& disk);
 // Every path in the settings joined to `folder`.
 ProjectSettings withPathsFrom(ProjectSettings settings, std::string_view folder);
 // `path` (used from the working folder) as seen from `folder`, with '/': what a file in `folder`

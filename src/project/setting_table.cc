@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "platform/text.h"
 #include "project/toml_values.h"
 
 namespace tarsel::project {
@@ -374,17 +375,23 @@ std::span<const std::string_view> settingTables() {
   return kTables;
 }
 
+// A file's name that is not UTF-8 (written on Windows) cannot stand in the file as it is: it is
+// written as the pages show it, and found again by findPathsWrittenAsText.
+std::string asText(const Setting& row, const std::string& value) {
+  return row.path ? platform::toUtf8(value) : value;
+}
+
 std::optional<std::string> valueText(const Setting& row, const ProjectSettings& s) {
   switch (row.type) {
     case T::Schema:
       return std::to_string(fieldOf<int>(row, s));
     case T::Text:
-      return tomlString(fieldOf<std::string>(row, s));
+      return tomlString(asText(row, fieldOf<std::string>(row, s)));
     case T::OptionalText:
     case T::TextFile: {
       const auto& value = fieldOf<std::optional<std::string>>(row, s);
       if (!value) return std::nullopt;
-      return tomlString(*value);
+      return tomlString(asText(row, *value));
     }
     case T::Block:
     case T::Lines: {

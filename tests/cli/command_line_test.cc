@@ -262,5 +262,18 @@ TEST(CommandLine, InitStoresMainRelativeToTheFileAndSaysWhatItWrote) {
       << readFile(t / "abs.toml");
 }
 
+// A main script whose name is not UTF-8 (written on Windows): init writes it as the pages show it,
+// and the project file finds the file again.
+TEST(CommandLine, AMainNameThatIsNotUtf8ScansFromTheProjectFile) {
+  TempFolder t;
+  t.write("game/caf\xE9.c", "function f() { // f\n}\n");
+  ASSERT_EQ(runIn(t, {"init", "game/caf\xE9.c"}).code, kOk);
+  EXPECT_NE(readFile(t / "game/tarseldoc.toml").find("\nmain = \"caf\xC3\xA9.c\"\n"),
+            std::string::npos);
+  const Outcome fromFile = runIn(t, {"scan", "--config", "game/tarseldoc.toml"});
+  EXPECT_EQ(fromFile.code, kOk) << fromFile.err;
+  EXPECT_EQ(fromFile.out, runIn(t, {"scan", "game/caf\xE9.c"}).out);
+}
+
 }  // namespace
 }  // namespace tarsel::cli

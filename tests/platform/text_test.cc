@@ -23,8 +23,8 @@ TEST(TextRules, CopyClampsItsStartAndCount) {
     std::ptrdiff_t from, count;
     std::string_view expected;
   } cases[] = {
-      {1, 3, "abc"}, {0, 2, "ab"},  {-5, 2, "ab"}, {4, 10, "def"},
-      {7, 1, ""},    {3, 0, ""},    {3, -1, ""},   {6, 1, "f"},
+      {1, 3, "abc"}, {0, 2, "ab"}, {-5, 2, "ab"}, {4, 10, "def"},
+      {7, 1, ""},    {3, 0, ""},   {3, -1, ""},   {6, 1, "f"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(copy("abcdef", c.from, c.count), c.expected) << c.from << "," << c.count;
@@ -180,8 +180,8 @@ TEST(LineList, LongTextsSplitAsTheRulesSayWhereverTheBreaksFall) {
     }
     if (random() % 2 && !bytes.empty()) bytes += "\r\n";
     const std::vector<std::string> expected = referenceLines(bytes);
-    for (const LineList& list : {LineList::fromBytes(std::string_view(bytes)),
-                                 LineList::fromBytes(std::string(bytes))}) {
+    for (const LineList& list :
+         {LineList::fromBytes(std::string_view(bytes)), LineList::fromBytes(std::string(bytes))}) {
       ASSERT_EQ(list.size(), expected.size()) << testing::PrintToString(bytes);
       std::string joined;
       for (std::size_t i = 0; i < list.size(); ++i) {
@@ -232,8 +232,8 @@ TEST(LineList, TheStartOfATextTellsItsLeadingLinesOnceItHoldsTheirEnd) {
     const LineList whole = LineList::leadingLines(c.bytes, "//");
     for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
       const auto start = LineList::leadingLinesOfStart(c.bytes.substr(0, cut), "//");
-      const std::string label = testing::PrintToString(std::string(c.bytes)) + " cut at " +
-                                std::to_string(cut);
+      const std::string label =
+          testing::PrintToString(std::string(c.bytes)) + " cut at " + std::to_string(cut);
       EXPECT_EQ(start.has_value(), cut >= c.enoughFrom) << label;
       if (start) {
         EXPECT_EQ(start->text(), whole.text()) << label;
@@ -261,6 +261,16 @@ TEST(Text, NamesThatAreNotUtf8ReadAsWindows1252) {
   };
   for (const auto& [bytes, utf8] : cases)
     EXPECT_EQ(toUtf8(bytes), utf8) << testing::PrintToString(std::string(bytes));
+}
+
+// A name stored as text finds its bytes again: every byte that is not UTF-8 comes back.
+TEST(Text, Windows1252BytesUndoToUtf8) {
+  for (std::string_view bytes : {"caf\xE9.c", "\x80\x9F", "\x81\x8D\x8F\x90\x9D", "\xFF\xA0 x"})
+    EXPECT_EQ(windows1252Bytes(toUtf8(bytes)), std::string(bytes))
+        << testing::PrintToString(std::string(bytes));
+  // Nothing to undo: plain ASCII, or a character Windows-1252 does not have.
+  for (std::string_view text : {"plain.c", "\xE2\x86\x92.c", "\xF0\x9F\x98\x80", "caf\xE9"})
+    EXPECT_EQ(windows1252Bytes(text), std::nullopt) << testing::PrintToString(std::string(text));
 }
 
 }  // namespace
