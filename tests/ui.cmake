@@ -13,9 +13,13 @@ target_link_libraries(tarsel_ui_test_support PUBLIC tarselui Qt6::Test)
 tarsel_warnings(tarsel_ui_test_support)
 
 file(GLOB TARSEL_UI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*_test.cc)
-# The include graph's preview exists only where the graph is built.
+# The include graph's preview exists only where the graph is built, the live preview only where
+# the preview is.
 if(NOT TARGET tarselgraph)
   list(FILTER TARSEL_UI_TESTS EXCLUDE REGEX ".*/graph_preview_test\\.cc$")
+endif()
+if(NOT TARGET tarselpreview)
+  list(FILTER TARSEL_UI_TESTS EXCLUDE REGEX ".*/preview_menu_test\\.cc$")
 endif()
 foreach(source ${TARSEL_UI_TESTS})
   get_filename_component(name ${source} NAME_WE)

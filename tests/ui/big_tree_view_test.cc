@@ -13,6 +13,7 @@
 
 #include "ui/byte_text.h"
 #include "ui/flat_tree_model.h"
+#include "ui/project_tab.h"
 #include "ui/work_progress.h"
 #include "window_fixture.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "coverage/documented.h"
 #include "ui/big_tree_view.h"
 
 using tarsel::model::ProjectNode;
@@ -207,6 +208,10 @@ class FlatTreeModelTest : public QObject {
         tree.categoryNode(file, tarsel::model::DeclarationKind::Variables), "var v = 1;");
     tree.expandAll(p);
     ProjectTreeModel source(tree);
+    source.markUndocumented(
+        [](const ProjectTree& t, tarsel::model::DeclarationKind kind, ProjectNode node) {
+          return !tarsel::coverage::isDocumented(t, kind, node);
+        });
     FlatTreeModel model(source, tree);
     model.refresh();
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);

@@ -1,6 +1,6 @@
 // The include graph on the "UML - Diagram" tab: the check box, the preview, and the graph on the
 // UML page of an export from the window.
-#include "ui/graph_preview.h"
+#include "ui/graph/graph_preview.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "ui/preview/preview_command.h"
 #include "window_fixture.h"
 
 using tarsel::testing::ProjectFolder;
@@ -44,9 +45,10 @@ class PreviewMenuTest : public QObject {
       QCOMPARE(url.scheme(), QStringLiteral("http"));
       QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
       // The page as exported into the preview's own folder.
-      QVERIFY(f->window.preview());
-      folder = f->window.preview()->folder();
-      QCOMPARE(QString::fromStdString(f->window.preview()->url()), url.toString());
+      const auto* command = f->window.findChild<tarsel::ui::PreviewCommand*>();
+      QVERIFY(command && command->preview());
+      folder = command->preview()->folder();
+      QCOMPARE(QString::fromStdString(command->preview()->url()), url.toString());
       QVERIFY(pageIn(folder, "main.c.html").find("starts it") != std::string::npos);
       QVERIFY(!folder.empty());
       // An edit in the window shows up in the preview.

@@ -1,4 +1,4 @@
-#include "ui/graph_preview.h"
+#include "ui/graph/graph_preview.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/window_preview.h"
+#include "ui/preview/window_preview.h"
 
 #include <filesystem>
 #include <ostream>
