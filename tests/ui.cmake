@@ -38,3 +38,16 @@ endforeach()
 add_executable(window_screenshots ui/window_screenshots.cc)
 target_link_libraries(window_screenshots PRIVATE tarsel_ui_test_support)
 tarsel_warnings(window_screenshots)
+
+# A node's id does not pass for a place in the tree's flat order: the file must not compile with
+# the id, and must compile with a place named as one.
+foreach(variant refuses_a_node_id takes_a_flat_index)
+  set(definitions)
+  if(variant STREQUAL refuses_a_node_id)
+    set(definitions -DTARSEL_NODE_ID)
+  endif()
+  add_test(NAME ui_nodeAt_${variant}
+           COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -I${CMAKE_SOURCE_DIR}/src
+                   ${definitions} ${CMAKE_CURRENT_SOURCE_DIR}/ui/node_id_as_flat_index.cc)
+endforeach()
+set_tests_properties(ui_nodeAt_refuses_a_node_id PROPERTIES WILL_FAIL TRUE)

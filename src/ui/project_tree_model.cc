@@ -158,11 +158,11 @@ bool ProjectTreeModel::setData(const QModelIndex& index, const QVariant& value, 
   return true;
 }
 
-std::vector<std::uint32_t> ProjectTreeModel::editedNodes() const {
-  std::vector<std::uint32_t> ids;
-  ids.reserve(scannedTexts_.size());
-  for (const auto& [id, text] : scannedTexts_) ids.push_back(id);
-  return ids;
+std::vector<ProjectNode> ProjectTreeModel::editedNodes() const {
+  std::vector<ProjectNode> nodes;
+  nodes.reserve(scannedTexts_.size());
+  for (const auto& [id, text] : scannedTexts_) nodes.emplace_back(id);
+  return nodes;
 }
 
 Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex& index) const {

@@ -46,8 +46,8 @@ class ProjectTreeModel : public QAbstractItemModel {
   // The node of a valid index.
   model::ProjectNode nodeOf(const QModelIndex& index) const;
   QModelIndex indexOf(model::ProjectNode node) const;
-  // The ids of the nodes whose labels were edited since the last scan.
-  std::vector<std::uint32_t> editedNodes() const;
+  // The nodes whose labels were edited since the last scan.
+  std::vector<model::ProjectNode> editedNodes() const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;

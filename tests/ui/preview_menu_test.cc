@@ -2,12 +2,15 @@
 // sent to it, edits in the window reach the exported pages, and it ends with the window.
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <filesystem>
 
 #include "ui/preview/preview_command.h"
 #include "window_fixture.h"
 
+using tarsel::testing::findNode;
 using tarsel::testing::ProjectFolder;
 using tarsel::testing::WindowFixture;
 
@@ -63,6 +66,35 @@ class PreviewMenuTest : public QObject {
     }
     // The window is gone: so are the preview and its folder.
     QVERIFY(!std::filesystem::exists(folder));
+  }
+
+  void labelsEditedInTheTreeReachTheirOwnNodes() {
+    // The header is met after the code file: its nodes were added last but come first in the
+    // tree, so a node's id is not its place in the tree's order.
+    ProjectFolder project;
+    project.write("main.c", "function main() { // starts it\n}\n#include \"defs.h\"\n");
+    project.write("defs.h", "var speed = 1; // how fast\nvar size = 2; // how big\n");
+    WindowFixture f;
+    f.control<QLineEdit>("Edit1")->setText(QString::fromStdString(project.path("main.c")));
+    f.control<QPushButton>("Button2")->click();
+    QAbstractItemModel* tree = f.control<QTreeView>("TreeView1")->model();
+    const QStringList variables = {"main", "Header", "defs.h", "Variables"};
+    const QModelIndex speed = findNode(tree, variables + QStringList{"speed"});
+    QVERIFY(speed.isValid());
+    QVERIFY(tree->setData(speed, QStringLiteral("velocity"), Qt::EditRole));
+
+    // Edited before the preview starts, and while it runs.
+    f.window.findChild<QAction*>(QStringLiteral("actionPreviewInBrowser"))->trigger();
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+    const std::string folder =
+        f.window.findChild<tarsel::ui::PreviewCommand*>()->preview()->folder();
+    QVERIFY(pageIn(folder, "defs.h.html").find("velocity") != std::string::npos);
+    QVERIFY(pageIn(folder, "main.c.html").find("starts it") != std::string::npos);
+    QVERIFY(tree->setData(findNode(tree, variables + QStringList{"size"}), QStringLiteral("extent"),
+                          Qt::EditRole));
+    QTRY_VERIFY_WITH_TIMEOUT(pageIn(folder, "defs.h.html").find("extent") != std::string::npos,
+                             10000);
+    QVERIFY(pageIn(folder, "defs.h.html").find("velocity") != std::string::npos);
   }
 };
 

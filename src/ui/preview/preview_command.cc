@@ -45,19 +45,37 @@ PreviewCommand::~PreviewCommand() = default;
 WindowPreview::Snapshot PreviewCommand::snapshot() const {
   const model::ProjectTree& tree = document_.tree();
   WindowPreview::Snapshot s{document_.settings(), tree.nodeCount(), {}};
-  for (const std::uint32_t id : document_.treeModel().editedNodes())
-    s.labels.emplace_back(id, std::string(tree.text(tree.nodeAt(id))));
+  for (const model::ProjectNode node : document_.treeModel().editedNodes())
+    s.labels.emplace_back(node, std::string(tree.text(node)));
   return s;
 }
 
 void PreviewCommand::edited(const QString& what) {
-  if (preview_) preview_->update(snapshot(), what.toStdString());
+  if (!preview_) return;
+  // Called from the controls' signals: nothing may leave it into the event loop.
+  try {
+    preview_->update(snapshot(), what.toStdString());
+  } catch (const std::exception& error) {
+    dialogs_.showError(&window_,
+                       showBytes(std::string("The preview missed an edit: ") + error.what()));
+  }
 }
 
 void PreviewCommand::previewInBrowser() {
   if (!preview_) {
+    std::optional<std::string> problem;
     auto preview = std::make_unique<WindowPreview>();
-    if (auto problem = preview->start(snapshot())) {
+    try {
+      // The preview's thread tells the window, on the window's own thread, when it stops.
+      problem = preview->start(snapshot(), [this](const std::string& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, reason] { dialogs_.showError(&window_, showBytes(reason)); },
+            Qt::QueuedConnection);
+      });
+    } catch (const std::exception& error) {
+      problem = error.what();
+    }
+    if (problem) {
       dialogs_.showError(&window_, showBytes("The preview could not start: " + *problem));
       return;
     }
