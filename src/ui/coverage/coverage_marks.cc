@@ -52,6 +52,12 @@ class CoverageMarks : public WindowExtension {
     documented_.reset();
   }
 
+  void projectReplaced() override {
+    // The figure was the scan's of the project before; the counts go back to 0 with it.
+    total_->hide();
+    total_->clear();
+  }
+
  private:
   QLabel* total_ = nullptr;
   std::optional<coverage::CoverageCollector> collector_;
