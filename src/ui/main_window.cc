@@ -158,8 +158,9 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // A window that never held a project closes as it always has, without a question.
-  if (!document_.inUse() || menu_->maybeSaveChanges())
+  // The same question as before New or Open, project file or not: the settings typed into a
+  // window that never held a project are as much the user's work.
+  if (menu_->maybeSaveChanges())
     event->accept();
   else
     event->ignore();
