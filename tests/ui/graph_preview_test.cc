@@ -70,6 +70,21 @@ class GraphPreviewTest : public QObject {
     QVERIFY(f.site.read("index.html").find("<a href=\"uml.html\">Diagram</a>") !=
             std::string::npos);
 
+    // The drawing keeps its shape in the wide, low box of the preview: the white of its page
+    // covers a part of the box as wide for its height as the drawing is.
+    auto* picture = f.control<QSvgWidget>("GraphPicture");
+    const QImage shown = picture->grab().toImage();
+    QRect page;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, y) == qRgb(255, 255, 255)) page |= QRect(x, y, 1, 1);
+    QVERIFY(!page.isEmpty());
+    const QSizeF drawing = picture->renderer()->viewBoxF().size();
+    const double drawn = double(page.width()) / page.height();
+    const double meant = drawing.width() / drawing.height();
+    QVERIFY2(qAbs(drawn / meant - 1) < 0.1,
+             qPrintable(QStringLiteral("drawn %1, meant %2").arg(drawn).arg(meant)));
+
     // Unchecked again, the next export draws no graph.
     f.control<QCheckBox>("CheckBoxIncludeGraph")->setChecked(false);
     QVERIFY(f.preview()->previewSvg().empty());
