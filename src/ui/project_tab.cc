@@ -1,6 +1,7 @@
 #include "ui/project_tab.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -40,6 +41,7 @@ ProjectTab::ProjectTab(WindowServices services, QObject* parent)
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
   treeView_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   treeView_->header()->setStretchLastSection(false);
+  treeView_->viewport()->installEventFilter(this);
   // A tree too big for the tree view is shown in its place (showTree() puts it into the layout),
   // with the same edit triggers.
   bigTreeView_ = named<BigTreeView>("BigTreeView1");
@@ -68,6 +70,12 @@ ProjectTab::ProjectTab(WindowServices services, QObject* parent)
   services_.binding.bind(ignoreHeaderFunctionsBox_, settings.ignoreHeaderFunctions);
   connect(chooseMainFileButton_, &QPushButton::clicked, this, &ProjectTab::chooseMainFile);
   connect(scanButton_, &QPushButton::clicked, this, &ProjectTab::scan);
+}
+
+bool ProjectTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == treeView_->viewport() && event->type() == QEvent::Resize)
+    treeView_->header()->setMinimumSectionSize(treeView_->viewport()->width());
+  return QObject::eventFilter(watched, event);
 }
 
 void ProjectTab::showTree(FlatOrder order) {

@@ -37,6 +37,11 @@ class ProjectTab : public QObject {
   // For tests: the node count from which the tree is shown through BigTreeView.
   void setBigTreeThreshold(std::size_t nodes) { bigTreeNodes_ = nodes; }
 
+ protected:
+  // The tree view's column is never narrower than the view, so that a selected row is
+  // highlighted across it at any width of the window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  public slots:
   // "..." beside the main file (Button1).
   void chooseMainFile();
