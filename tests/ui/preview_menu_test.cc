@@ -47,6 +47,9 @@ class PreviewMenuTest : public QObject {
       const QUrl url = f->dialogs.webPages.front();
       QCOMPARE(url.scheme(), QStringLiteral("http"));
       QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+      // The address is said, where it can be copied, should no browser have opened.
+      QCOMPARE(f->dialogs.addresses, QStringList{url.toString()});
+      QVERIFY(f->dialogs.messages.back().contains(url.toString()));
       // The page as exported into the preview's own folder.
       const auto* command = f->window.findChild<tarsel::ui::PreviewCommand*>();
       QVERIFY(command && command->preview());
@@ -63,6 +66,7 @@ class PreviewMenuTest : public QObject {
       preview->trigger();
       QCOMPARE(f->dialogs.webPages.size(), 2);
       QCOMPARE(f->dialogs.webPages.back(), url);
+      QCOMPARE(f->dialogs.addresses.size(), 1);  // said once
     }
     // The window is gone: so are the preview and its folder.
     QVERIFY(!std::filesystem::exists(folder));

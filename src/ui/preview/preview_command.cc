@@ -62,6 +62,7 @@ void PreviewCommand::edited(const QString& what) {
 }
 
 void PreviewCommand::previewInBrowser() {
+  bool started = false;
   if (!preview_) {
     std::optional<std::string> problem;
     auto preview = std::make_unique<WindowPreview>();
@@ -80,8 +81,17 @@ void PreviewCommand::previewInBrowser() {
       return;
     }
     preview_ = std::move(preview);
+    started = true;
   }
-  dialogs_.openWebPage(QUrl(QString::fromStdString(preview_->url())));
+  const QString url = QString::fromStdString(preview_->url());
+  dialogs_.openWebPage(QUrl(url));
+  // Whether a browser opened cannot be known: the address is said once, where it can be copied.
+  if (started)
+    dialogs_.showAddress(&window_,
+                         QStringLiteral("The preview runs at %1 until the window closes. "
+                                        "If no browser opened, open this address in one.")
+                             .arg(url),
+                         url);
 }
 
 std::unique_ptr<WindowExtension> makePreviewCommand(WindowParts& parts) {
