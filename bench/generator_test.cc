@@ -36,7 +36,7 @@ struct Scanned {
     const scan::ScanStatistics& s = state.statistics;
     int bitmaps = 0;  // not counted by the scan
     for (std::size_t i = 0; i < tree.nodeCount(); ++i) {
-      const model::ProjectNode n = tree.nodeAt(i);
+      const model::ProjectNode n = tree.nodeAt(tarsel::model::FlatIndex(i));
       if (tree.level(n) == 4 && tree.text(tree.parent(n)) == "Bitmaps") ++bitmaps;
     }
     return s.functions + s.actions + s.panels + s.variables + s.texts + s.views + s.strings +

@@ -164,7 +164,8 @@ ProjectNode ProjectTree::next(ProjectNode node) const {
   }
 }
 
-ProjectNode ProjectTree::nodeAt(std::size_t index) const {
+ProjectNode ProjectTree::nodeAt(FlatIndex place) const {
+  const std::size_t index = place.value();
   if (index >= nodeCount_)
     throw std::logic_error("ProjectTree: no node at flat index " + std::to_string(index));
   if (!lastNode_.valid() || index < lastIndex_) {

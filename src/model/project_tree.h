@@ -1,8 +1,11 @@
 // The ordered tree of everything a scan finds: project, section, file, category, declaration and
-// detail nodes (levels 0 to 5), numbered in pre-order ("flat order").
+// detail nodes (levels 0 to 5). Nodes are numbered in the order they were added, which is the
+// order of a walk through the tree ("flat order") only until a node is added before one added
+// earlier (a header placed after the code files): a node's id and its flat index are two things.
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +31,22 @@ class ProjectNode {
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
   std::uint32_t id_ = kNone;
+};
+
+// A place in a tree's flat order, as nodeAt() takes it. A place written as a constant converts
+// on its own (nodeAt(0)); one worked out at run time is named as such (nodeAt(FlatIndex(i))), so
+// that a node's id cannot pass for it.
+class FlatIndex {
+ public:
+  consteval FlatIndex(int index) : index_(static_cast<std::size_t>(index)) {
+    if (index < 0) throw "a flat index is never negative";
+  }
+  template <std::unsigned_integral Index>
+  constexpr explicit FlatIndex(Index index) : index_(index) {}
+  constexpr std::size_t value() const { return index_; }
+
+ private:
+  std::size_t index_;
 };
 
 // A text kept in one ProjectTree's store, to be given to more nodes than one without being
@@ -65,8 +84,9 @@ class ProjectTree {
   void dropLastChild(ProjectNode parent);
 
   std::size_t nodeCount() const { return nodeCount_; }
-  // The node at a flat index; the last index asked and the one after it cost constant time.
-  ProjectNode nodeAt(std::size_t index) const;
+  // The node at a flat index; the last index asked and the one after it cost constant time, any
+  // other a walk from the first node.
+  ProjectNode nodeAt(FlatIndex place) const;
   int level(ProjectNode node) const { return at(node).level; }
   ProjectNode parent(ProjectNode node) const { return ProjectNode(at(node).parent); }
   ProjectNode firstChild(ProjectNode node) const { return ProjectNode(at(node).firstChild); }

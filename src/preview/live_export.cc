@@ -57,7 +57,8 @@ bool LiveExport::takeRequests(std::vector<std::string>& into) {
   std::lock_guard lock(requestsMutex_);
   if (requests_.empty()) return false;
   for (std::string& reason : requests_)
-    if (std::find(into.begin(), into.end(), reason) == into.end()) into.push_back(std::move(reason));
+    if (std::find(into.begin(), into.end(), reason) == into.end())
+      into.push_back(std::move(reason));
   requests_.clear();
   return true;
 }
@@ -74,10 +75,16 @@ ExportReport LiveExport::run(std::vector<std::string> changed) {
   RecordingDisk recording(disk_, {options_.exportFolder});
   std::ostringstream messages;
   const auto start = Clock::now();
+  // Whatever stops the job is this export's failure: the thread that runs it (the window's
+  // preview, the watch of serve and export --watch) goes on with the next one.
   try {
     report.ok = job_(recording, messages);
   } catch (const platform::FileError& e) {
     messages << e.what() << '\n';
+  } catch (const std::exception& e) {
+    messages << "The export stopped: " << e.what() << '\n';
+  } catch (...) {
+    messages << "The export stopped on an unknown error\n";
   }
   report.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
   report.messages = std::move(messages).str();

@@ -20,7 +20,7 @@
 namespace tarsel::preview {
 
 // One export: true when it completed. What it has to say (the scan's messages, the file that
-// could not be read or written) goes to `messages`.
+// could not be read or written) goes to `messages`. Whatever it throws makes a failed export.
 using ExportJob = std::function<bool(platform::Disk& disk, std::ostream& messages)>;
 
 struct ExportReport {

@@ -27,15 +27,19 @@ BigTreeView::BigTreeView(QWidget* parent) : QAbstractItemView(parent) {
 }
 
 void BigTreeView::setTreeModel(FlatTreeModel* model) {
+  // The model before no longer speaks for the rows shown.
+  for (const QMetaObject::Connection& connection : modelConnections_) disconnect(connection);
+  modelConnections_.clear();
   model_ = model;
   setModel(model);
+  if (!model) return;
   for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(model, signal, this, &BigTreeView::rowsChanged);
-  connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    modelConnections_.push_back(connect(model, signal, this, &BigTreeView::rowsChanged));
+  modelConnections_.push_back(connect(model, &QAbstractItemModel::modelReset, this, [this] {
     rowHeight_ = 0;
     contentWidth_ = 0;
     rowsChanged();
-  });
+  }));
 }
 
 void BigTreeView::rowsChanged() {

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QPointer>
+#include <vector>
 
 #include "ui/flat_tree_model.h"
 
@@ -64,8 +65,9 @@ class BigTreeView : public QAbstractItemView {
   void rowsChanged();
 
   QPointer<FlatTreeModel> model_;  // none once the model is gone, as the item view's own
-  mutable int rowHeight_ = 0;      // 0: to be measured
-  int contentWidth_ = 0;           // the widest row shown so far
+  std::vector<QMetaObject::Connection> modelConnections_;  // to model_
+  mutable int rowHeight_ = 0;                              // 0: to be measured
+  int contentWidth_ = 0;                                   // the widest row shown so far
   bool indicatorPressed_ = false;
 };
 

@@ -1,92 +1,155 @@
-// The "Export" tab: which parts the pages show, the export button, the link to page templates
-// and the instructions.
+#include "ui/export_tab.h"
+
 #include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTextEdit>
 
+#include "export/export_site.h"
 #include "ui/controls.h"
 #include "ui/instructions_text.h"
-#include "ui/main_window.h"
+#include "ui/work_progress.h"
 
 namespace tarsel::ui {
 
-QWidget* TForm1::buildExportTab() {
-  auto* tab = named<QWidget>("TabSheet4");
-  auto* column = new QVBoxLayout(tab);
+ExportTab::ExportTab(WindowServices services, QObject* parent)
+    : QObject(parent), services_(services), folderChooser_(services.dialogs, services.window) {
+  tab_ = named<QWidget>("TabSheet4");
+  auto* column = new QVBoxLayout(tab_);
 
+  model::DocumentationSettings& settings = services_.document.settings();
   const struct {
-    QCheckBox*& box;
     const char* name;
     const char* caption;
     bool& field;
     int row;
     int gridColumn;
   } boxes[] = {
-      {CheckBox1, "CheckBox1", "Export functions", settings_.exportFunctions, 0, 0},
-      {CheckBox2, "CheckBox2", "Export actions", settings_.exportActions, 1, 0},
-      {CheckBox3, "CheckBox3", "Export panels", settings_.exportPanels, 2, 0},
-      {CheckBox7, "CheckBox7", "Export variables", settings_.exportVariables, 3, 0},
-      {CheckBox11, "CheckBox11", "Export page titles", settings_.exportPageTitles, 4, 0},
-      {CheckBox4, "CheckBox4", "Export texts", settings_.exportTexts, 0, 1},
-      {CheckBox5, "CheckBox5", "Export views", settings_.exportViews, 1, 1},
-      {CheckBox6, "CheckBox6", "Export bitmaps", settings_.exportBitmaps, 2, 1},
-      {CheckBox12, "CheckBox12", "Show bitmaps in documentation", settings_.showBitmaps, 3, 1},
-      {CheckBox9, "CheckBox9", "Export strings", settings_.exportStrings, 4, 1},
+      {"CheckBox1", "Export functions", settings.exportFunctions, 0, 0},
+      {"CheckBox2", "Export actions", settings.exportActions, 1, 0},
+      {"CheckBox3", "Export panels", settings.exportPanels, 2, 0},
+      {"CheckBox7", "Export variables", settings.exportVariables, 3, 0},
+      {"CheckBox11", "Export page titles", settings.exportPageTitles, 4, 0},
+      {"CheckBox4", "Export texts", settings.exportTexts, 0, 1},
+      {"CheckBox5", "Export views", settings.exportViews, 1, 1},
+      {"CheckBox6", "Export bitmaps", settings.exportBitmaps, 2, 1},
+      {"CheckBox12", "Show bitmaps in documentation", settings.showBitmaps, 3, 1},
+      {"CheckBox9", "Export strings", settings.exportStrings, 4, 1},
   };
   auto* options = new QGridLayout;
   options->setVerticalSpacing(0);
   for (const auto& b : boxes) {
-    b.box = named<QCheckBox>(b.name, QString::fromLatin1(b.caption));
-    bind(b.box, b.field);
-    if (&b.box != &CheckBox12) {
-      options->addWidget(b.box, b.row, b.gridColumn);
+    auto* box = named<QCheckBox>(b.name, QString::fromLatin1(b.caption));
+    services_.binding.bind(box, b.field);
+    if (&b.field == &settings.exportBitmaps) exportBitmapsBox_ = box;
+    if (&b.field != &settings.showBitmaps) {
+      options->addWidget(box, b.row, b.gridColumn);
       continue;
     }
+    showBitmapsBox_ = box;
     // "Show bitmaps in documentation" belongs to "Export bitmaps": set in by the width of a box.
-    const QStyle* style = b.box->style();
+    const QStyle* style = box->style();
     auto* indented = new QHBoxLayout;
-    indented->addSpacing(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b.box) +
-                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b.box));
-    indented->addWidget(b.box);
+    indented->addSpacing(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box));
+    indented->addWidget(box);
     // It may reach under the export button, which stands only in the first row.
     options->addLayout(indented, b.row, b.gridColumn, 1, 2);
   }
-  Button4 = named<QPushButton>("Button4", QStringLiteral("Export as html"));
-  options->addWidget(Button4, 0, 2, Qt::AlignTop | Qt::AlignRight);
+  exportButton_ = named<QPushButton>("Button4", QStringLiteral("Export as html"));
+  options->addWidget(exportButton_, 0, 2, Qt::AlignTop | Qt::AlignRight);
   options->setColumnStretch(2, 1);
 
   auto* templates = new QHBoxLayout;
   templates->addStretch();
   templates->addWidget(new QLabel(QStringLiteral("Templates:")));
-  Label31 = named<QLabel>("Label31", QString::fromUtf8(kTemplatesSite));
-  QFont bold = Label31->font();
+  templatesLink_ = named<QLabel>("Label31", QString::fromUtf8(kTemplatesSite));
+  QFont bold = templatesLink_->font();
   bold.setBold(true);
-  Label31->setFont(bold);
-  Label31->setCursor(Qt::PointingHandCursor);
-  Label31->installEventFilter(this);
-  Label31MouseLeave();  // blue until the pointer is over it
-  templates->addWidget(Label31);
+  templatesLink_->setFont(bold);
+  templatesLink_->setCursor(Qt::PointingHandCursor);
+  templatesLink_->installEventFilter(this);
+  colourLink(Qt::blue);  // until the pointer is over it
+  templates->addWidget(templatesLink_);
 
-  GroupBox1 = named<QGroupBox>("GroupBox1", QStringLiteral(" Instructions "));
-  RichEdit1 = named<QTextEdit>("RichEdit1");
-  RichEdit1->setAcceptRichText(false);
-  RichEdit1->setTabChangesFocus(true);
-  RichEdit1->setPlainText(instructionsText());
-  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  roomFor(RichEdit1, 24, 5);
-  auto* frame = new QVBoxLayout(GroupBox1);
-  frame->addWidget(RichEdit1);
+  instructionsGroup_ = named<QGroupBox>("GroupBox1", QStringLiteral(" Instructions "));
+  instructionsText_ = named<QTextEdit>("RichEdit1");
+  instructionsText_->setAcceptRichText(false);
+  instructionsText_->setTabChangesFocus(true);
+  instructionsText_->setPlainText(instructionsText());
+  instructionsText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  roomFor(instructionsText_, 24, 5);
+  auto* frame = new QVBoxLayout(instructionsGroup_);
+  frame->addWidget(instructionsText_);
 
   column->addLayout(options);
   column->addLayout(templates);
-  column->addWidget(GroupBox1, 1);
+  column->addWidget(instructionsGroup_, 1);
 
-  connect(CheckBox6, &QCheckBox::clicked, this, &TForm1::CheckBox6Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-  return tab;
+  connect(exportBitmapsBox_, &QCheckBox::clicked, this, &ExportTab::exportBitmapsClicked);
+  connect(exportButton_, &QPushButton::clicked, this, &ExportTab::exportSite);
+}
+
+void ExportTab::exportSite() {
+  const ProjectDocument& document = services_.document;
+  try {
+    site::ExportContext ctx{
+        document.tree(),   document.settings(), document.scanState().searchFolders,
+        services_.prompts, services_.disk,      site::findTemplateFolder("", services_.disk)};
+    for (const auto& extension : services_.extensions)
+      if (const site::SiteExtras* extras = extension->exportExtras()) ctx.extras = extras;
+    WorkProgress progress(services_.window, QStringLiteral("Exporting"));
+    ctx.progress = &progress;
+    if (site::exportSite(ctx, folderChooser_) == site::ExportOutcome::Completed) {
+      const QString folder =
+          QFile::decodeName(QByteArray::fromStdString(*folderChooser_.lastChosen()));
+      services_.document.exported(
+          QDir::cleanPath(QDir(folder).filePath(QStringLiteral("index.html"))));
+    }
+  } catch (const scan::Cancelled&) {
+    // Stopped between two pages: each page written is whole.
+  } catch (const std::exception& error) {
+    services_.reportError(error);
+  }
+}
+
+void ExportTab::exportBitmapsClicked() {
+  showBitmapsBox_->setChecked(exportBitmapsBox_->isChecked());
+}
+
+void ExportTab::openTemplatesSite() {
+  services_.dialogs.openWebPage(QUrl(QString::fromUtf8(kTemplatesSite)));
+}
+
+void ExportTab::colourLink(Qt::GlobalColor colour) {
+  QPalette palette = templatesLink_->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  templatesLink_->setPalette(palette);
+}
+
+bool ExportTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == templatesLink_) {
+    switch (event->type()) {
+      case QEvent::Enter:
+        colourLink(Qt::red);
+        break;
+      case QEvent::Leave:
+        colourLink(Qt::blue);
+        break;
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) openTemplatesSite();
+        break;
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace tarsel::ui

@@ -1,13 +1,13 @@
-// The "Overview" tab: the counts of the last scan on the left, the texts for the pages on the
-// right.
+#include "ui/overview_tab.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "ui/byte_text.h"
 #include "ui/controls.h"
-#include "ui/main_window.h"
 
 namespace tarsel::ui {
 namespace {
@@ -21,64 +21,68 @@ QPlainTextEdit* memo(const char* name) {
 
 }  // namespace
 
-QWidget* TForm1::buildOverviewTab() {
-  auto* tab = named<QWidget>("TabSheet2");
-  auto* page = new QVBoxLayout(tab);
+OverviewTab::OverviewTab(WindowServices services, QObject* parent)
+    : QObject(parent), services_(services) {
+  tab_ = named<QWidget>("TabSheet2");
+  page_ = new QVBoxLayout(tab_);
   auto* columns = new QHBoxLayout;
-  page->addLayout(columns, 1);
+  page_->addLayout(columns, 1);
+  const QFontMetrics metrics = tab_->fontMetrics();
 
   // The counts, in the order of the statistics, with a gap after the files and before the lines.
   auto* counts = new QGridLayout;
   const struct {
     const char* caption;
-    QLabel*& label;
     const char* name;
     bool gapBefore;
   } rows[] = {
-      {"Header files: ", Label18, "Label18", false}, {"Code files:", Label19, "Label19", false},
-      {"Functions:", Label11, "Label11", true},      {"Actions:", Label12, "Label12", false},
-      {"Panels:", Label13, "Label13", false},        {"Variables:", Label14, "Label14", false},
-      {"Strings:", Label15, "Label15", false},       {"Texts:", Label16, "Label16", false},
-      {"Views:", Label17, "Label17", false},         {"Lines:", Label21, "Label21", true},
+      {"Header files: ", "Label18", false}, {"Code files:", "Label19", false},
+      {"Functions:", "Label11", true},      {"Actions:", "Label12", false},
+      {"Panels:", "Label13", false},        {"Variables:", "Label14", false},
+      {"Strings:", "Label15", false},       {"Texts:", "Label16", false},
+      {"Views:", "Label17", false},         {"Lines:", "Label21", true},
   };
+  static_assert(std::size(rows) == std::tuple_size_v<decltype(countLabels_)>);
   int gridRow = 0;
-  for (const auto& row : rows) {
-    if (row.gapBefore) counts->setRowMinimumHeight(gridRow++, fontMetrics().height() / 2);
-    row.label = named<QLabel>(row.name, QStringLiteral("0"));
-    row.label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    counts->addWidget(new QLabel(QString::fromLatin1(row.caption)), gridRow, 0);
-    counts->addWidget(row.label, gridRow, 1);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    if (rows[i].gapBefore) counts->setRowMinimumHeight(gridRow++, metrics.height() / 2);
+    QLabel*& label = countLabels_[i];
+    label = named<QLabel>(rows[i].name, QStringLiteral("0"));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    counts->addWidget(new QLabel(QString::fromLatin1(rows[i].caption)), gridRow, 0);
+    counts->addWidget(label, gridRow, 1);
     ++gridRow;
   }
   counts->setRowStretch(gridRow, 1);
-  counts->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+  counts->setColumnMinimumWidth(1, metrics.horizontalAdvance(QStringLiteral("0000000")));
 
   // The texts for the pages, each with its label to its left.
   auto* texts = new QGridLayout;
-  Edit3 = named<QLineEdit>("Edit3");
-  Edit2 = named<QLineEdit>("Edit2");
-  Memo1 = memo("Memo1");
-  Memo2 = memo("Memo2");
-  Edit4 = named<QLineEdit>("Edit4");
+  headlineEdit_ = named<QLineEdit>("Edit3");
+  projectNameEdit_ = named<QLineEdit>("Edit2");
+  descriptionMemo_ = memo("Memo1");
+  teamMemo_ = memo("Memo2");
+  footlineEdit_ = named<QLineEdit>("Edit4");
   const struct {
     const char* label;
     QWidget* field;
-  } fields[] = {{"Headline:", Edit3},
-                {"Project name:", Edit2},
-                {"Project description:", Memo1},
-                {"Team:", Memo2},
-                {"Footline:", Edit4}};
+  } fields[] = {{"Headline:", headlineEdit_},
+                {"Project name:", projectNameEdit_},
+                {"Project description:", descriptionMemo_},
+                {"Team:", teamMemo_},
+                {"Footline:", footlineEdit_}};
   for (QWidget* edit :
-       {static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit4)})
+       {static_cast<QWidget*>(headlineEdit_), static_cast<QWidget*>(projectNameEdit_),
+        static_cast<QWidget*>(footlineEdit_)})
     roomFor(edit, 24);
-  roomFor(Memo1, 24, 3);
-  roomFor(Memo2, 24, 3);
+  roomFor(descriptionMemo_, 24, 3);
+  roomFor(teamMemo_, 24, 3);
   for (int i = 0; i < 5; ++i) {
     auto* label = new QLabel(QString::fromLatin1(fields[i].label));
     label->setBuddy(fields[i].field);
     // Beside a one-line box the label sits on its middle, beside a memo on its first line.
-    const bool memo = qobject_cast<QPlainTextEdit*>(fields[i].field) != nullptr;
-    label->setAlignment(Qt::AlignLeft | (memo ? Qt::AlignTop : Qt::AlignVCenter));
+    const bool isMemo = qobject_cast<QPlainTextEdit*>(fields[i].field) != nullptr;
+    label->setAlignment(Qt::AlignLeft | (isMemo ? Qt::AlignTop : Qt::AlignVCenter));
     label->setWordWrap(true);  // "Project description:" takes two lines where room is short
     texts->addWidget(label, i, 0);
     texts->addWidget(fields[i].field, i, 1);
@@ -88,23 +92,34 @@ QWidget* TForm1::buildOverviewTab() {
   texts->setColumnStretch(1, 1);
 
   columns->addLayout(counts);
-  columns->addSpacing(fontMetrics().averageCharWidth() * 2);
+  columns->addSpacing(metrics.averageCharWidth() * 2);
   columns->addLayout(texts, 1);
 
-  // Below the counts, after a scan: how many declarations carry the comment their page shows. A
-  // line of its own across the tab, so that a long figure neither widens nor cuts the counts;
-  // hidden, it takes no room.
-  LabelDocumented = named<QLabel>("LabelDocumented");
-  LabelDocumented->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  LabelDocumented->hide();
-  page->addWidget(LabelDocumented);
+  model::DocumentationSettings& settings = services_.document.settings();
+  SettingsBinding& binding = services_.binding;
+  binding.bind(headlineEdit_, settings.headline);
+  binding.bind(projectNameEdit_, settings.projectName);
+  binding.bind(descriptionMemo_, settings.projectDescription);
+  binding.bind(teamMemo_, settings.team);
+  binding.bind(footlineEdit_, settings.footline);
+}
 
-  bind(Edit3, settings_.headline);
-  bind(Edit2, settings_.projectName);
-  bind(Memo1, settings_.projectDescription);
-  bind(Memo2, settings_.team);
-  bind(Edit4, settings_.footline);
-  return tab;
+void OverviewTab::addLine(QWidget* line) {
+  page_->addWidget(line);
+}
+
+void OverviewTab::showCounts() {
+  const scan::ScanStatistics& s = services_.document.scanState().statistics;
+  const std::int32_t counts[] = {s.headerFiles, s.codeFiles, s.functions, s.actions, s.panels,
+                                 s.variables,   s.strings,   s.texts,     s.views,   s.lines};
+  for (std::size_t i = 0; i < countLabels_.size(); ++i)
+    countLabels_[i]->setText(QString::number(counts[i]));
+}
+
+void OverviewTab::showScan() {
+  showCounts();
+  // The scan names the project after the main script.
+  projectNameEdit_->setText(showBytes(services_.document.settings().projectName));
 }
 
 }  // namespace tarsel::ui

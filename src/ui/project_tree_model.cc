@@ -3,7 +3,6 @@
 #include <QColor>
 #include <algorithm>
 
-#include "coverage/documented.h"
 #include "ui/byte_text.h"
 #include "ui/sliced.h"
 
@@ -23,6 +22,10 @@ QModelIndex ProjectTreeModel::indexFor(int row, std::uint32_t id) const {
 ProjectTreeModel::ProjectTreeModel(model::ProjectTree& tree, QObject* parent)
     : QAbstractItemModel(parent), tree_(tree) {
   refresh();
+}
+
+void ProjectTreeModel::markUndocumented(UndocumentedCheck check) {
+  undocumented_ = std::move(check);
 }
 
 void ProjectTreeModel::refresh() {
@@ -130,13 +133,13 @@ QVariant ProjectTreeModel::data(const QModelIndex& index, int role) const {
 
 QVariant ProjectTreeModel::undocumentedColour(const QModelIndex& index) const {
   const ProjectNode node = shownNode(index);
-  if (!node.valid() || tree_.level(node) != kDeclarationLevel) return {};
+  if (!undocumented_ || !node.valid() || tree_.level(node) != kDeclarationLevel) return {};
   // A file's category nodes come in DeclarationKind order, so the category's row is the kind.
   const int kindRow = static_cast<int>(row_[tree_.parent(node).id()]);
   if (kindRow < 0 || kindRow >= static_cast<int>(model::kDeclarationKindCount)) return {};
   const auto kind = model::kAllDeclarationKinds[static_cast<std::size_t>(kindRow)];
   // The text as it stands, edits included: what the page would show.
-  if (coverage::isDocumented(tree_, kind, node)) return {};
+  if (!undocumented_(tree_, kind, node)) return {};
   return QColor(kUndocumentedColour);
 }
 
@@ -155,11 +158,11 @@ bool ProjectTreeModel::setData(const QModelIndex& index, const QVariant& value, 
   return true;
 }
 
-std::vector<std::uint32_t> ProjectTreeModel::editedNodes() const {
-  std::vector<std::uint32_t> ids;
-  ids.reserve(scannedTexts_.size());
-  for (const auto& [id, text] : scannedTexts_) ids.push_back(id);
-  return ids;
+std::vector<ProjectNode> ProjectTreeModel::editedNodes() const {
+  std::vector<ProjectNode> nodes;
+  nodes.reserve(scannedTexts_.size());
+  for (const auto& [id, text] : scannedTexts_) nodes.emplace_back(id);
+  return nodes;
 }
 
 Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex& index) const {

@@ -1,13 +1,14 @@
 // The project tree as the tree view sees it. The model reads the ProjectTree itself rather than a
 // copy: it keeps only each node's row, taken again by refresh() after every scan, and reads the
-// children and texts live. Editing a label replaces the node's text. A
-// declaration whose page would show no comment for it is drawn in kUndocumentedColour.
+// children and texts live. Editing a label replaces the node's text. A declaration that the
+// check given to markUndocumented() finds undocumented is drawn in kUndocumentedColour.
 #pragma once
 
 #include <QAbstractItemModel>
 #include <QColor>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +25,14 @@ class ProjectTreeModel : public QAbstractItemModel {
   static constexpr int kDeclarationLevel = 4;
   static constexpr QRgb kUndocumentedColour = 0xffc0392b;
 
+  // Whether a declaration's page would show no comment for it, the text as it stands.
+  using UndocumentedCheck = std::function<bool(
+      const model::ProjectTree& tree, model::DeclarationKind kind, model::ProjectNode declaration)>;
+
   explicit ProjectTreeModel(model::ProjectTree& tree, QObject* parent = nullptr);
+
+  // Draws the declarations `check` finds undocumented in kUndocumentedColour; none are without.
+  void markUndocumented(UndocumentedCheck check);
 
   // Takes the tree's shape again; call after the tree was rebuilt.
   void refresh();
@@ -38,8 +46,8 @@ class ProjectTreeModel : public QAbstractItemModel {
   // The node of a valid index.
   model::ProjectNode nodeOf(const QModelIndex& index) const;
   QModelIndex indexOf(model::ProjectNode node) const;
-  // The ids of the nodes whose labels were edited since the last scan.
-  std::vector<std::uint32_t> editedNodes() const;
+  // The nodes whose labels were edited since the last scan.
+  std::vector<model::ProjectNode> editedNodes() const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -62,6 +70,7 @@ class ProjectTreeModel : public QAbstractItemModel {
   int childCount(model::ProjectNode node) const;
 
   model::ProjectTree& tree_;
+  UndocumentedCheck undocumented_;
   int rootCount_ = 0;
   std::vector<std::uint32_t> row_;  // each node's row among its siblings
   // The child the view asked for last, one for each level of the tree: the view asks for the rows

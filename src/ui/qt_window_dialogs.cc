@@ -1,7 +1,10 @@
 #include "ui/qt_window_dialogs.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
 
 namespace tarsel::ui {
 namespace {
@@ -44,6 +47,15 @@ std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& text
 
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) {
   return makeBox(parent, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+std::unique_ptr<QMessageBox> makeAddressBox(QWidget* parent, const QString& text,
+                                            const QString& address) {
+  auto box = makeBox(parent, QMessageBox::Information, text, QMessageBox::Ok);
+  QPushButton* copy = box->addButton(QStringLiteral("&Copy address"), QMessageBox::ActionRole);
+  QObject::connect(copy, &QPushButton::clicked,
+                   [address] { QGuiApplication::clipboard()->setText(address); });
+  return box;
 }
 
 std::unique_ptr<QFileDialog> makeOpenProjectDialog(QWidget* parent) {
@@ -103,6 +115,10 @@ void QtWindowDialogs::showError(QWidget* parent, const QString& text) {
 
 void QtWindowDialogs::openWebPage(const QUrl& url) {
   QDesktopServices::openUrl(url);
+}
+
+void QtWindowDialogs::showAddress(QWidget* parent, const QString& text, const QString& address) {
+  makeAddressBox(parent, text, address)->exec();
 }
 
 std::optional<QString> QtWindowDialogs::openProjectFile(QWidget* parent) {

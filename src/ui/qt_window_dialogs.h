@@ -19,6 +19,7 @@ class QtWindowDialogs : public WindowDialogs {
   bool confirm(QWidget* parent, const QString& text) override;
   void showError(QWidget* parent, const QString& text) override;
   void openWebPage(const QUrl& url) override;
+  void showAddress(QWidget* parent, const QString& text, const QString& address) override;
   std::optional<QString> openProjectFile(QWidget* parent) override;
   std::optional<QString> saveProjectFile(QWidget* parent, const QString& suggested) override;
   SaveChoice askSaveChanges(QWidget* parent, const QString& text) override;
@@ -30,6 +31,9 @@ std::unique_ptr<QFileDialog> makeOpenFileDialog(QWidget* parent, const QStringLi
 std::unique_ptr<QMessageBox> makeInformBox(QWidget* parent, const QString& text);
 std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& text);
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text);
+// "Copy address" puts `address` on the clipboard; then, or with OK, the box closes.
+std::unique_ptr<QMessageBox> makeAddressBox(QWidget* parent, const QString& text,
+                                            const QString& address);
 std::unique_ptr<QFileDialog> makeOpenProjectDialog(QWidget* parent);
 std::unique_ptr<QFileDialog> makeSaveProjectDialog(QWidget* parent, const QString& suggested);
 std::unique_ptr<QMessageBox> makeSaveChangesBox(QWidget* parent, const QString& text);

@@ -1,4 +1,5 @@
-// The "UML - Diagram" tab: whether to include the diagram, its picture and its description.
+#include "ui/uml_tab.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -6,58 +7,65 @@
 #include <QPlainTextEdit>
 
 #include "ui/controls.h"
-#ifdef TARSEL_HAVE_GRAPH
-#include "ui/graph_preview.h"
-#endif
-#include "ui/main_window.h"
 
 namespace tarsel::ui {
 
-QWidget* TForm1::buildUmlTab() {
-  auto* tab = named<QWidget>("TabSheet3");
-  auto* grid = new QGridLayout(tab);
+UmlTab::UmlTab(WindowServices services, QObject* parent) : QObject(parent), services_(services) {
+  tab_ = named<QWidget>("TabSheet3");
+  grid_ = new QGridLayout(tab_);
 
-  CheckBox10 = named<QCheckBox>("CheckBox10", QStringLiteral("Include an UML - Diagram"));
+  includeDiagramBox_ = named<QCheckBox>("CheckBox10", QStringLiteral("Include an UML - Diagram"));
   auto* hint = new QLabel(QStringLiteral("best width: 550 px"));
   QFont bold = hint->font();
   bold.setBold(true);
   hint->setFont(bold);
-  Edit5 = named<QLineEdit>("Edit5");
+  pictureEdit_ = named<QLineEdit>("Edit5");
   auto* imageLabel = new QLabel(QStringLiteral("Image file:"));
-  imageLabel->setBuddy(Edit5);
-  Button3 = browseButton("Button3");
-  Memo3 = named<QPlainTextEdit>("Memo3");
-  Memo3->setTabChangesFocus(true);
-  roomFor(Edit5, 24);
-  roomFor(Memo3, 24, 3);
+  imageLabel->setBuddy(pictureEdit_);
+  choosePictureButton_ = browseButton("Button3");
+  descriptionMemo_ = named<QPlainTextEdit>("Memo3");
+  descriptionMemo_->setTabChangesFocus(true);
+  roomFor(pictureEdit_, 24);
+  roomFor(descriptionMemo_, 24, 3);
   auto* descriptionLabel = new QLabel(QStringLiteral("Description:"));
-  descriptionLabel->setBuddy(Memo3);
+  descriptionLabel->setBuddy(descriptionMemo_);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(CheckBox10);
+  top->addWidget(includeDiagramBox_);
   top->addStretch();
   top->addWidget(hint);
-  grid->addLayout(top, 0, 0, 1, 3);
-  grid->addWidget(imageLabel, 1, 0);
-  grid->addWidget(Edit5, 1, 1);
-  grid->addWidget(Button3, 1, 2);
-  grid->addWidget(descriptionLabel, 2, 0, 1, 3);
-  grid->addWidget(Memo3, 3, 0, 1, 3);
-  grid->setRowStretch(3, 1);
-  grid->setColumnStretch(1, 1);
-#ifdef TARSEL_HAVE_GRAPH
-  // Below everything else, so that no control above it moves; the description keeps the room
-  // that is left, and gives some of it up only while a graph is shown.
-  graphPreview_ = new GraphPreview;
-  grid->addWidget(graphPreview_, 4, 0, 1, 3);
-#endif
+  grid_->addLayout(top, 0, 0, 1, 3);
+  grid_->addWidget(imageLabel, 1, 0);
+  grid_->addWidget(pictureEdit_, 1, 1);
+  grid_->addWidget(choosePictureButton_, 1, 2);
+  grid_->addWidget(descriptionLabel, 2, 0, 1, 3);
+  grid_->addWidget(descriptionMemo_, 3, 0, 1, 3);
+  grid_->setRowStretch(3, 1);
+  grid_->setColumnStretch(1, 1);
 
-  bind(CheckBox10, settings_.includeUmlDiagram);
-  bind(Edit5, settings_.umlImageFile);
-  bind(Memo3, settings_.umlDescription);
-  connect(CheckBox10, &QCheckBox::clicked, this, &TForm1::CheckBox10Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  return tab;
+  model::DocumentationSettings& settings = services_.document.settings();
+  services_.binding.bind(includeDiagramBox_, settings.includeUmlDiagram);
+  services_.binding.bind(pictureEdit_, settings.umlImageFile);
+  services_.binding.bind(descriptionMemo_, settings.umlDescription);
+  connect(includeDiagramBox_, &QCheckBox::clicked, this, &UmlTab::showDiagramChoice);
+  connect(choosePictureButton_, &QPushButton::clicked, this, &UmlTab::choosePicture);
+}
+
+void UmlTab::addBelow(QWidget* control) {
+  grid_->addWidget(control, grid_->rowCount(), 0, 1, 3);
+}
+
+void UmlTab::choosePicture() {
+  if (const std::optional<QString> chosen = services_.dialogs.openPicture(services_.window))
+    pictureEdit_->setText(*chosen);
+}
+
+void UmlTab::showDiagramChoice() {
+  const bool on = includeDiagramBox_->isChecked();
+  for (QWidget* control :
+       {static_cast<QWidget*>(pictureEdit_), static_cast<QWidget*>(descriptionMemo_),
+        static_cast<QWidget*>(choosePictureButton_)})
+    control->setEnabled(on);
 }
 
 }  // namespace tarsel::ui

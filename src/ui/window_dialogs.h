@@ -46,6 +46,11 @@ class WindowDialogs {
   virtual void showError(QWidget* parent, const QString& text) = 0;
   // Opens a web page in the default browser; whether it worked is not checked.
   virtual void openWebPage(const QUrl& url) = 0;
+  // A message with an OK button and one that copies `address` to the clipboard.
+  virtual void showAddress(QWidget* parent, const QString& text, const QString& address) {
+    inform(parent, text);
+    (void)address;
+  }
 
   // A file-open dialog for a project file; the chosen path of an existing file, or nothing.
   virtual std::optional<QString> openProjectFile(QWidget* parent) = 0;

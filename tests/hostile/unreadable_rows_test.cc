@@ -54,7 +54,7 @@ TEST_P(HostileUnreadable, TheScanStopsNamingTheFileAndKeepsWhatItBuilt) {
   }
   std::vector<std::string> texts;
   for (std::size_t i = 0; i < f.tree.nodeCount(); ++i)
-    texts.emplace_back(f.tree.text(f.tree.nodeAt(i)));
+    texts.emplace_back(f.tree.text(f.tree.nodeAt(tarsel::model::FlatIndex(i))));
   // Category nodes are left out of the comparison: every file node has its eight.
   std::erase_if(texts, [](const std::string& t) {
     for (auto name : model::kCategoryNames)

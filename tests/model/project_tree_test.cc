@@ -25,7 +25,7 @@ struct Skeleton {
 std::vector<std::string> flat(const ProjectTree& tree) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < tree.nodeCount(); ++i) {
-    const ProjectNode n = tree.nodeAt(i);
+    const ProjectNode n = tree.nodeAt(FlatIndex(i));
     out.push_back(std::to_string(tree.level(n)) + ":" + std::string(tree.text(n)));
   }
   return out;
@@ -153,10 +153,10 @@ TEST(ProjectTree, NodeAtWalksForwardAndBack) {
   for (int i = 0; i < 5; ++i) s.tree.addFileNode(s.code, "f" + std::to_string(i) + ".c");
   const std::size_t n = s.tree.nodeCount();
   std::vector<ProjectNode> forward;
-  for (std::size_t i = 0; i < n; ++i) forward.push_back(s.tree.nodeAt(i));
-  for (std::size_t i = n; i-- > 0;) EXPECT_EQ(s.tree.nodeAt(i), forward[i]);
-  EXPECT_EQ(s.tree.nodeAt(n - 1), s.tree.nodeAt(n - 1));
-  EXPECT_THROW(s.tree.nodeAt(n), std::logic_error);
+  for (std::size_t i = 0; i < n; ++i) forward.push_back(s.tree.nodeAt(FlatIndex(i)));
+  for (std::size_t i = n; i-- > 0;) EXPECT_EQ(s.tree.nodeAt(FlatIndex(i)), forward[i]);
+  EXPECT_EQ(s.tree.nodeAt(FlatIndex(n - 1)), s.tree.nodeAt(FlatIndex(n - 1)));
+  EXPECT_THROW(s.tree.nodeAt(FlatIndex(n)), std::logic_error);
 }
 
 TEST(ProjectTree, ChildAccessAndBounds) {
@@ -186,7 +186,7 @@ TEST(ProjectTree, ExpandAllAndClear) {
   s.tree.addFileNode(s.code, "main.c");
   s.tree.expandAll(s.project);
   for (std::size_t i = 0; i < s.tree.nodeCount(); ++i)
-    EXPECT_TRUE(s.tree.expanded(s.tree.nodeAt(i)));
+    EXPECT_TRUE(s.tree.expanded(s.tree.nodeAt(FlatIndex(i))));
   s.tree.clear();
   EXPECT_EQ(s.tree.nodeCount(), 0u);
   EXPECT_FALSE(s.tree.codeSection());

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include "preview/preview_fixture.h"
 #include "support/system_reasons.h"
@@ -200,6 +201,42 @@ TEST(LiveExport, AFailedExportIsReportedAndTheWatchGoesOn) {
   EXPECT_TRUE(good->ok) << good->messages;
   EXPECT_TRUE(good->siteChanged);
   EXPECT_EQ(PreviewProject::filesIn(p.t / "site"), p.plainExport());
+}
+
+TEST(LiveExport, AJobThatThrowsIsAFailedExportAndTheWatchGoesOn) {
+  // The window's preview runs its own job, in which more than a file can fail; what escaped it
+  // would end the program with the window's unsaved work.
+  const struct {
+    const char* name;
+    std::function<void()> fail;
+    const char* message;
+  } rows[] = {
+      {"a library's exception", [] { throw std::length_error("ProjectTree: too many nodes"); },
+       "The export stopped: ProjectTree: too many nodes\n"},
+      {"anything else", [] { throw 42; }, "The export stopped on an unknown error\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PreviewProject p;
+    platform::RealDisk disk;
+    auto watch = platform::makeFolderWatch();
+    bool fail = true;
+    const ExportJob plain = p.job();
+    LiveExport live(
+        [&](platform::Disk& d, std::ostream& messages) {
+          if (fail) row.fail();
+          return plain(d, messages);
+        },
+        p.options(), disk, *watch);
+    const ExportReport failed = live.exportNow();
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.messages, row.message);
+    fail = false;
+    live.exportSoon("Headline");
+    auto good = live.next(kQuiet);
+    ASSERT_TRUE(good);
+    EXPECT_TRUE(good->ok) << good->messages;
+  }
 }
 
 TEST(LiveExport, StopEndsAWaitAtOnce) {

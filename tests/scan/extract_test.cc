@@ -178,7 +178,8 @@ TEST(ExtractDeclarations, SharedReadingMatchesTheEightExtractorsOneByOne) {
   extractStrings(single.ctx, path, cat(K::Strings));
   ASSERT_EQ(shared.tree.nodeCount(), single.tree.nodeCount());
   for (std::size_t i = 0; i < shared.tree.nodeCount(); ++i)
-    EXPECT_EQ(shared.tree.text(shared.tree.nodeAt(i)), single.tree.text(single.tree.nodeAt(i)));
+    EXPECT_EQ(shared.tree.text(shared.tree.nodeAt(model::FlatIndex(i))),
+              single.tree.text(single.tree.nodeAt(model::FlatIndex(i))));
   EXPECT_EQ(shared.state.statistics, single.state.statistics);
 }
 

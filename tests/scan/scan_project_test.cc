@@ -47,7 +47,8 @@ TEST(ScanProject, AMainFileAloneGivesItsSkeletonNameAndCounts) {
   expected.lines = 3;
   EXPECT_EQ(f.state.statistics, expected);
   EXPECT_TRUE(f.prompts.questions.empty());
-  for (std::size_t i = 0; i < f.tree.nodeCount(); ++i) EXPECT_TRUE(f.tree.expanded(f.tree.nodeAt(i)));
+  for (std::size_t i = 0; i < f.tree.nodeCount(); ++i)
+    EXPECT_TRUE(f.tree.expanded(f.tree.nodeAt(tarsel::model::FlatIndex(i))));
   // Scanning again gives the same tree and counts.
   ASSERT_EQ(f.scan("main.c"), ScanOutcome::Completed);
   EXPECT_EQ(f.tree.nodeCount(), 13u);

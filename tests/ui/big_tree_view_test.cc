@@ -13,6 +13,7 @@
 
 #include "ui/byte_text.h"
 #include "ui/flat_tree_model.h"
+#include "ui/project_tab.h"
 #include "ui/work_progress.h"
 #include "window_fixture.h"
 
@@ -163,7 +164,8 @@ class BigTreeViewTest : public QObject {
     const tarsel::ui::FlatTreeModel* model = w.big()->treeModel();
     QCOMPARE(static_cast<std::size_t>(model->rowCount()), tree.nodeCount());
     for (int row = 0; row < model->rowCount(); ++row) {
-      const tarsel::model::ProjectNode node = tree.nodeAt(static_cast<std::size_t>(row));
+      const tarsel::model::ProjectNode node =
+          tree.nodeAt(tarsel::model::FlatIndex(static_cast<std::size_t>(row)));
       QCOMPARE(model->index(row).data().toString(), tarsel::ui::showBytes(tree.text(node)));
       QCOMPARE(model->level(row), tree.level(node));
     }
@@ -250,6 +252,34 @@ class BigTreeViewTest : public QObject {
     QVERIFY(bar->maximum() > before);
     const QFontMetrics metrics = w.big()->fontMetrics();
     QVERIFY(w.big()->visualRect(far).width() > metrics.horizontalAdvance(longName));
+  }
+
+  void aModelReplacedNoLongerReachesTheView() {
+    // Two models over one tree: once the view shows the second, a reset of the first must not
+    // narrow what the view scrolls over.
+    tarsel::model::ProjectTree tree;
+    const tarsel::model::ProjectNode top = tree.addRoot("main");
+    for (int i = 0; i < 40; ++i) tree.addChild(top, "short");
+    tree.addChild(top, std::string(120, 'x'));
+    tree.expandAll(top);
+    tarsel::ui::ProjectTreeModel source(tree);
+    tarsel::ui::FlatTreeModel before(source, tree);
+    tarsel::ui::FlatTreeModel after(source, tree);
+    before.refresh();
+    after.refresh();
+    BigTreeView view;
+    view.setTreeModel(&before);
+    view.setTreeModel(&after);
+    view.resize(200, 120);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.scrollTo(after.index(after.rowCount() - 1));
+    view.scrollTo(after.index(0));
+    QScrollBar* bar = view.horizontalScrollBar();
+    const int widest = bar->maximum();
+    QVERIFY(widest > 0);
+    before.clear();
+    QCOMPARE(bar->maximum(), widest);
   }
 
   void anEditReachesTheTreeAndTheExport() {

@@ -1,5 +1,6 @@
 // Coverage in the window: the total under the counts and the undocumented declarations marked in
 // the tree, their labels untouched.
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,22 +8,11 @@
 
 #include "window_fixture.h"
 
+using tarsel::testing::findNode;
 using tarsel::testing::ProjectFolder;
 using tarsel::testing::WindowFixture;
 
 namespace {
-
-QModelIndex find(const QAbstractItemModel* model, const QStringList& path) {
-  QModelIndex index;
-  for (const QString& text : path) {
-    QModelIndex next;
-    for (int row = 0; row < model->rowCount(index) && !next.isValid(); ++row)
-      if (model->index(row, 0, index).data().toString() == text) next = model->index(row, 0, index);
-    if (!next.isValid()) return {};
-    index = next;
-  }
-  return index;
-}
 
 bool marked(const QModelIndex& index) {
   return index.data(Qt::ForegroundRole).isValid();
@@ -68,7 +58,7 @@ class CoverageWindowTest : public QObject {
         {{"main", "Code", "main.c"}, false},
     };
     for (const auto& node : nodes) {
-      const QModelIndex index = find(model, node.path);
+      const QModelIndex index = findNode(model, node.path);
       QVERIFY2(index.isValid(), qPrintable(node.path.join('/')));
       QCOMPARE(marked(index), node.undocumented);
       QCOMPARE(index.data().toString(), node.path.back());  // the label as it was
@@ -76,9 +66,32 @@ class CoverageWindowTest : public QObject {
 
     // A comment edited in place to say something makes its declaration documented on the page.
     QAbstractItemModel* editable = f.control<QTreeView>("TreeView1")->model();
-    const QModelIndex comment = find(model, {"main", "Header", "defs.h", "Texts", "t", "//"});
+    const QModelIndex comment = findNode(model, {"main", "Header", "defs.h", "Texts", "t", "//"});
     QVERIFY(editable->setData(comment, QStringLiteral("// a greeting"), Qt::EditRole));
-    QVERIFY(!marked(find(model, {"main", "Header", "defs.h", "Texts", "t"})));
+    QVERIFY(!marked(findNode(model, {"main", "Header", "defs.h", "Texts", "t"})));
+  }
+
+  void theTotalGoesWithTheProjectItWasFor_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("new") << "actionNewProject";
+    QTest::newRow("open") << "actionOpenProject";
+  }
+
+  void theTotalGoesWithTheProjectItWasFor() {
+    QFETCH(QString, action);
+    WindowFixture f;
+    ProjectFolder project;
+    project.write("main.c", "function main() { // starts\r\nfunction tick() {\r\n");
+    project.write("other.toml", "main = \"main.c\"\n");
+    f.control<QLineEdit>("Edit1")->setText(QString::fromStdString(project.path("main.c")));
+    f.control<QPushButton>("Button2")->click();
+    auto* total = f.control<QLabel>("LabelDocumented");
+    QCOMPARE(total->text(), QStringLiteral("Documented: 1 of 2 (50.00 %)"));
+    f.dialogs.saveChoice = tarsel::ui::SaveChoice::Discard;
+    f.dialogs.projectToOpen = QString::fromStdString(project.path("other.toml"));
+    f.window.findChild<QAction*>(action)->trigger();
+    QCOMPARE(f.control<QLabel>("Label11")->text(), QStringLiteral("0"));
+    QVERIFY(total->isHidden());
   }
 };
 

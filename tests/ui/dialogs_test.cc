@@ -3,6 +3,7 @@
 // export.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 
@@ -64,6 +65,20 @@ class DialogsTest : public QObject {
     QCOMPARE(error->windowTitle(), QStringLiteral("Tarsel Documentation"));
     QCOMPARE(error->icon(), QMessageBox::Critical);
     QCOMPARE(error->standardButtons(), QMessageBox::Ok);
+  }
+
+  void addressBoxCopiesTheAddress() {
+    QGuiApplication::clipboard()->clear();
+    const auto box = tarsel::ui::makeAddressBox(nullptr, QStringLiteral("At http://127.0.0.1:8/"),
+                                                QStringLiteral("http://127.0.0.1:8/"));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Tarsel Documentation"));
+    QCOMPARE(box->text(), QStringLiteral("At http://127.0.0.1:8/"));
+    QAbstractButton* copy = nullptr;
+    for (QAbstractButton* button : box->buttons())
+      if (button->text() == QStringLiteral("&Copy address")) copy = button;
+    QVERIFY(copy);
+    copy->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("http://127.0.0.1:8/"));
   }
 
   void confirmIsTrueOnlyForYes_data() {

@@ -37,6 +37,7 @@ class FakeDialogs : public ui::WindowDialogs {
   QStringList questions;
   QStringList errors;
   QList<QUrl> webPages;
+  QStringList addresses;  // offered for copying
   int projectOpenDialogs = 0;
   QStringList saveSuggestions;  // one for each save dialog shown
   QStringList saveQuestions;
@@ -62,6 +63,10 @@ class FakeDialogs : public ui::WindowDialogs {
   }
   void showError(QWidget*, const QString& text) override { errors.append(text); }
   void openWebPage(const QUrl& url) override { webPages.append(url); }
+  void showAddress(QWidget*, const QString& text, const QString& address) override {
+    messages.append(text);
+    addresses.append(address);
+  }
   std::optional<QString> openProjectFile(QWidget*) override {
     ++projectOpenDialogs;
     return projectToOpen;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "coverage/documented.h"
 #include "ui/big_tree_view.h"
 
 using tarsel::model::ProjectNode;
@@ -94,7 +95,7 @@ class FlatTreeModelTest : public QObject {
     const FlatOrder order = FlatOrder::of(tree);
     QCOMPARE(order.nodes.size(), tree.nodeCount());
     for (std::uint32_t i = 0; i < tree.nodeCount(); ++i) {
-      QCOMPARE(order.nodes[i], tree.nodeAt(i).id());
+      QCOMPARE(order.nodes[i], tree.nodeAt(tarsel::model::FlatIndex(i)).id());
       QCOMPARE(order.places[order.nodes[i]], i);
     }
   }
@@ -207,6 +208,10 @@ class FlatTreeModelTest : public QObject {
         tree.categoryNode(file, tarsel::model::DeclarationKind::Variables), "var v = 1;");
     tree.expandAll(p);
     ProjectTreeModel source(tree);
+    source.markUndocumented(
+        [](const ProjectTree& t, tarsel::model::DeclarationKind kind, ProjectNode node) {
+          return !tarsel::coverage::isDocumented(t, kind, node);
+        });
     FlatTreeModel model(source, tree);
     model.refresh();
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -216,7 +221,7 @@ class FlatTreeModelTest : public QObject {
     QVERIFY(model.index(row).data(Qt::ForegroundRole).isValid());  // undocumented: coloured
     QVERIFY(model.setData(model.index(row), QStringLiteral("var w = 2;"), Qt::EditRole));
     QCOMPARE(std::string(tree.text(var)), std::string("var w = 2;"));
-    QCOMPARE(source.editedNodes(), std::vector<std::uint32_t>{var.id()});
+    QCOMPARE(source.editedNodes(), std::vector<ProjectNode>{var});
     QVERIFY(!changed.isEmpty());
     QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), row);
   }

@@ -1,6 +1,6 @@
 // The include graph on the "UML - Diagram" tab: the check box, the preview, and the graph on the
 // UML page of an export from the window.
-#include "ui/graph_preview.h"
+#include "ui/graph/graph_preview.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -69,6 +69,21 @@ class GraphPreviewTest : public QObject {
     QVERIFY(f.site.read("uml.html").find("data=\"include-graph.svg\"") != std::string::npos);
     QVERIFY(f.site.read("index.html").find("<a href=\"uml.html\">Diagram</a>") !=
             std::string::npos);
+
+    // The drawing keeps its shape in the wide, low box of the preview: the white of its page
+    // covers a part of the box as wide for its height as the drawing is.
+    auto* picture = f.control<QSvgWidget>("GraphPicture");
+    const QImage shown = picture->grab().toImage();
+    QRect page;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, y) == qRgb(255, 255, 255)) page |= QRect(x, y, 1, 1);
+    QVERIFY(!page.isEmpty());
+    const QSizeF drawing = picture->renderer()->viewBoxF().size();
+    const double drawn = double(page.width()) / page.height();
+    const double meant = drawing.width() / drawing.height();
+    QVERIFY2(qAbs(drawn / meant - 1) < 0.1,
+             qPrintable(QStringLiteral("drawn %1, meant %2").arg(drawn).arg(meant)));
 
     // Unchecked again, the next export draws no graph.
     f.control<QCheckBox>("CheckBoxIncludeGraph")->setChecked(false);

@@ -2,11 +2,15 @@
 // sent to it, edits in the window reach the exported pages, and it ends with the window.
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <filesystem>
 
+#include "ui/preview/preview_command.h"
 #include "window_fixture.h"
 
+using tarsel::testing::findNode;
 using tarsel::testing::ProjectFolder;
 using tarsel::testing::WindowFixture;
 
@@ -43,10 +47,14 @@ class PreviewMenuTest : public QObject {
       const QUrl url = f->dialogs.webPages.front();
       QCOMPARE(url.scheme(), QStringLiteral("http"));
       QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+      // The address is said, where it can be copied, should no browser have opened.
+      QCOMPARE(f->dialogs.addresses, QStringList{url.toString()});
+      QVERIFY(f->dialogs.messages.back().contains(url.toString()));
       // The page as exported into the preview's own folder.
-      QVERIFY(f->window.preview());
-      folder = f->window.preview()->folder();
-      QCOMPARE(QString::fromStdString(f->window.preview()->url()), url.toString());
+      const auto* command = f->window.findChild<tarsel::ui::PreviewCommand*>();
+      QVERIFY(command && command->preview());
+      folder = command->preview()->folder();
+      QCOMPARE(QString::fromStdString(command->preview()->url()), url.toString());
       QVERIFY(pageIn(folder, "main.c.html").find("starts it") != std::string::npos);
       QVERIFY(!folder.empty());
       // An edit in the window shows up in the preview.
@@ -58,9 +66,39 @@ class PreviewMenuTest : public QObject {
       preview->trigger();
       QCOMPARE(f->dialogs.webPages.size(), 2);
       QCOMPARE(f->dialogs.webPages.back(), url);
+      QCOMPARE(f->dialogs.addresses.size(), 1);  // said once
     }
     // The window is gone: so are the preview and its folder.
     QVERIFY(!std::filesystem::exists(folder));
+  }
+
+  void labelsEditedInTheTreeReachTheirOwnNodes() {
+    // The header is met after the code file: its nodes were added last but come first in the
+    // tree, so a node's id is not its place in the tree's order.
+    ProjectFolder project;
+    project.write("main.c", "function main() { // starts it\n}\n#include \"defs.h\"\n");
+    project.write("defs.h", "var speed = 1; // how fast\nvar size = 2; // how big\n");
+    WindowFixture f;
+    f.control<QLineEdit>("Edit1")->setText(QString::fromStdString(project.path("main.c")));
+    f.control<QPushButton>("Button2")->click();
+    QAbstractItemModel* tree = f.control<QTreeView>("TreeView1")->model();
+    const QStringList variables = {"main", "Header", "defs.h", "Variables"};
+    const QModelIndex speed = findNode(tree, variables + QStringList{"speed"});
+    QVERIFY(speed.isValid());
+    QVERIFY(tree->setData(speed, QStringLiteral("velocity"), Qt::EditRole));
+
+    // Edited before the preview starts, and while it runs.
+    f.window.findChild<QAction*>(QStringLiteral("actionPreviewInBrowser"))->trigger();
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+    const std::string folder =
+        f.window.findChild<tarsel::ui::PreviewCommand*>()->preview()->folder();
+    QVERIFY(pageIn(folder, "defs.h.html").find("velocity") != std::string::npos);
+    QVERIFY(pageIn(folder, "main.c.html").find("starts it") != std::string::npos);
+    QVERIFY(tree->setData(findNode(tree, variables + QStringList{"size"}), QStringLiteral("extent"),
+                          Qt::EditRole));
+    QTRY_VERIFY_WITH_TIMEOUT(pageIn(folder, "defs.h.html").find("extent") != std::string::npos,
+                             10000);
+    QVERIFY(pageIn(folder, "defs.h.html").find("velocity") != std::string::npos);
   }
 };
 

@@ -447,8 +447,13 @@ class ProjectMenuTest : public QObject {
     const QString unnamed = "The project has unsaved changes. Do you want to save them?";
     const int save = int(SaveChoice::Save), discard = int(SaveChoice::Discard),
               cancel = int(SaveChoice::Cancel);
+    // Without a project file, closing asks as New does.
     QTest::newRow("close, no project")
-        << "close" << false << true << cancel << false << "" << true << false;
+        << "close" << false << true << cancel << false << unnamed << false << false;
+    QTest::newRow("close, no project, discarded")
+        << "close" << false << true << discard << false << unnamed << true << false;
+    QTest::newRow("close, no project, unchanged")
+        << "close" << false << false << cancel << false << "" << true << false;
     QTest::newRow("close, unchanged")
         << "close" << true << false << cancel << false << "" << true << false;
     QTest::newRow("close, cancelled")

@@ -1,5 +1,6 @@
 // Scanning and exporting from the window: what it shows afterwards, what it says, what it writes,
 // and how it carries on after a file that cannot be read or written.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -300,6 +301,26 @@ class ScanExportTest : public QObject {
     f.scan();  // rebuilds the tree: the edit is gone
     QCOMPARE(childTexts(f.tree(), {"main", "Code"}),
              (QStringList{"main.c", "main.wdl", "enemy.c"}));
+  }
+
+  void aSelectedRowIsHighlightedAcrossTheTreeAtAnyWidth() {
+    ScanWindow f;
+    writeProject(f.project);
+    f.dialogs.answer = false;
+    f.scan();
+    QTreeView* view = f.tree();
+    const QModelIndex file = find(view, {"main", "Code", "enemy.c"});
+    view->setCurrentIndex(file);
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.8);
+    const int before = f.window.width();
+    QApplication::setFont(large);
+    QTRY_VERIFY(f.window.width() > before);  // the window widens for the larger font
+    QTRY_VERIFY(view->visualRect(file).right() >= view->viewport()->width() - 1);
+    QApplication::setFont(normal);
+    QTRY_COMPARE(f.window.width(), before);
+    QTRY_VERIFY(view->visualRect(file).right() >= view->viewport()->width() - 1);
   }
 
   void labelsRoundTripTheirCodePage() {

@@ -2,6 +2,7 @@
 // own for a test.
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,20 @@ class ProjectFolder {
  private:
   QTemporaryDir dir_;
 };
+
+// The index of the node at a path of labels from the top of a tree model, e.g.
+// {"main", "Code", "main.c"}; invalid when there is none.
+inline QModelIndex findNode(const QAbstractItemModel* model, const QStringList& path) {
+  QModelIndex index;
+  for (const QString& text : path) {
+    QModelIndex next;
+    for (int row = 0; row < model->rowCount(index) && !next.isValid(); ++row)
+      if (model->index(row, 0, index).data().toString() == text) next = model->index(row, 0, index);
+    if (!next.isValid()) return {};
+    index = next;
+  }
+  return index;
+}
 
 struct WindowFixture {
   FakeDialogs dialogs;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
 #include "platform/folder_watch.h"
@@ -28,7 +30,7 @@ class WindowPreview {
   struct Snapshot {
     model::DocumentationSettings settings;
     std::size_t treeSize = 0;
-    std::vector<std::pair<std::uint32_t, std::string>> labels;
+    std::vector<std::pair<model::ProjectNode, std::string>> labels;
   };
 
   WindowPreview();
@@ -36,8 +38,10 @@ class WindowPreview {
   WindowPreview(const WindowPreview&) = delete;
   WindowPreview& operator=(const WindowPreview&) = delete;
 
-  // Exports once and starts serving; the problem when it cannot, else nothing.
-  std::optional<std::string> start(Snapshot snapshot);
+  // Exports once and starts serving; the problem when it cannot, else nothing. `stopped` is
+  // called on the preview's own thread, with the reason, if it can no longer follow the files.
+  std::optional<std::string> start(Snapshot snapshot,
+                                   std::function<void(const std::string&)> stopped = {});
   bool running() const { return thread_.joinable(); }
   std::string url() const { return server_ ? server_->url() : std::string(); }
   const std::string& folder() const { return folder_; }

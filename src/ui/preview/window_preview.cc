@@ -1,4 +1,4 @@
-#include "ui/window_preview.h"
+#include "ui/preview/window_preview.h"
 
 #include <filesystem>
 #include <ostream>
@@ -44,7 +44,8 @@ WindowPreview::~WindowPreview() {
   if (!folder_.empty()) fs::remove_all(folder_, ec);
 }
 
-std::optional<std::string> WindowPreview::start(Snapshot snapshot) {
+std::optional<std::string> WindowPreview::start(Snapshot snapshot,
+                                                std::function<void(const std::string&)> stopped) {
   if (folder_.empty()) return "cannot create a temporary folder for the preview";
   snapshot_ = std::move(snapshot);
   server_ = std::make_unique<preview::PreviewServer>(folder_);
@@ -57,13 +58,29 @@ std::optional<std::string> WindowPreview::start(Snapshot snapshot) {
       options, disk_, *watch_);
   const preview::ExportReport first = live_->exportNow();
   if (!first.ok) server_->exportFailed(first.messages);
-  thread_ = std::thread([this] {
-    while (auto report = live_->next()) {
-      if (report->ok)
-        server_->exportSucceeded(report->siteChanged);
-      else
-        server_->exportFailed(report->messages);
+  thread_ = std::thread([this, stopped = std::move(stopped)] {
+    // Nothing may leave the thread: it would end the program, and the window's unsaved work with
+    // it. An export's own failure is its report; this is what fails around the exports.
+    std::string reason;
+    try {
+      while (auto report = live_->next()) {
+        if (report->ok)
+          server_->exportSucceeded(report->siteChanged);
+        else
+          server_->exportFailed(report->messages);
+      }
+      return;
+    } catch (const std::exception& e) {
+      reason = e.what();
+    } catch (...) {
+      reason = "an unknown error";
     }
+    reason = "The preview stopped following the files: " + reason;
+    try {
+      server_->exportFailed(reason + '\n');
+    } catch (...) {  // the window hears of it all the same
+    }
+    if (stopped) stopped(reason);
   });
   return std::nullopt;
 }
@@ -96,7 +113,7 @@ bool WindowPreview::exportOnce(platform::Disk& disk, std::ostream& messages) {
     if (!projectName.empty()) s.settings.projectName = projectName;
     // Labels edited in the tree: the same files give the same tree, node for node.
     if (tree.nodeCount() == s.treeSize)
-      for (const auto& [id, text] : s.labels) tree.setText(tree.nodeAt(id), text);
+      for (const auto& [node, text] : s.labels) tree.setText(node, text);
     site::ExportContext ctx{tree,    s.settings, state.searchFolders,
                             prompts, disk,       site::findTemplateFolder("", disk)};
     auto hold = server_->holdFiles();

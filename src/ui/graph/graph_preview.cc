@@ -1,4 +1,4 @@
-#include "ui/graph_preview.h"
+#include "ui/graph/graph_preview.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,7 +18,6 @@ GraphPreview::GraphPreview(QWidget* parent) : QWidget(parent) {
   box_->setObjectName(QStringLiteral("CheckBoxIncludeGraph"));
   picture_ = new QSvgWidget;
   picture_->setObjectName(QStringLiteral("GraphPicture"));
-  picture_->renderer()->setAspectRatioMode(Qt::KeepAspectRatio);
   // The preview has a height of its own and never asks for more width: the window keeps its
   // size, and the description above gives up room only while a graph is shown.
   picture_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -75,6 +74,9 @@ void GraphPreview::redraw() {
   }
   if (box_->isChecked() && extras_) svg_ = extras_->files.front().bytes;
   picture_->load(QByteArray::fromStdString(svg_));
+  // The drawing keeps its shape in the preview's box, however wide. Loading replaces the
+  // renderer's document, and the mode with it: set for each drawing.
+  picture_->renderer()->setAspectRatioMode(Qt::KeepAspectRatio);
   picture_->setVisible(!svg_.empty());
   note_->setVisible(!note_->text().isEmpty());
 }
