@@ -34,7 +34,7 @@ void CoverageCollector::includeMet(std::string_view, std::string_view included, 
     // A file not found is listed once, by its path with "." and ".." taken out, however many
     // spellings lead to it. A spelling too long for the disk (a cycle across folders makes ever
     // longer ones) may still name a file that is there, and counted under the path it was read by.
-    if (!missingFiles_.insert(platform::missingFileKey(included)).second) return;
+    if (!missingFiles_.insert(platform::spellingKey(included)).second) return;
     std::string path = platform::normalPath(included);
     if (disk_.isFile(path)) return;
     Entry entry;

@@ -51,7 +51,7 @@ class CoverageCollector : public scan::ScanObserver {
   bool counting_ = false;  // the declarations that come belong to the last entry
   std::unordered_map<std::string, RealFile> realFiles_;
   std::unordered_map<std::string, std::string> identityOfPath_;
-  std::unordered_set<std::string> missingFiles_;  // platform::missingFileKey of each listed
+  std::unordered_set<std::string> missingFiles_;  // platform::spellingKey of each listed
 };
 
 }  // namespace tarsel::coverage

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "export/export_site.h"
@@ -20,7 +21,8 @@ struct ExportRun {
   std::vector<FileEntry> files;
   std::string navigation;
   Page page;
-  std::vector<std::string> written{};  // the names written into the export folder, in order
+  std::vector<std::string> written{};       // the names written into the export folder, in order
+  std::unordered_set<std::string> notes{};  // those in ctx.leftOut
 
   // Saves the page as `name` in the export folder, replacing a file there (throws FileError).
   // A name that would land outside the export folder is refused with FileError.

@@ -1,6 +1,5 @@
 #include "export/export_site.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "export/export_run.h"
@@ -92,8 +91,7 @@ bool ExportRun::copyIn(std::string_view from, std::string_view name, std::string
 }
 
 void ExportRun::leaveOut(std::string note) {
-  if (std::find(ctx.leftOut.begin(), ctx.leftOut.end(), note) == ctx.leftOut.end())
-    ctx.leftOut.push_back(std::move(note));
+  if (notes.insert(note).second) ctx.leftOut.push_back(std::move(note));
 }
 
 void ExportRun::noteCaseClashes() {
@@ -101,10 +99,7 @@ void ExportRun::noteCaseClashes() {
   // does: two spellings that it takes for one file were written into the same file.
   std::unordered_map<std::string, std::string_view> lastSpelling;
   for (const std::string& name : written) {
-    std::string folded = platform::toDiskPath(name);
-    for (char& c : folded)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    const auto [last, first] = lastSpelling.try_emplace(std::move(folded), name);
+    const auto [last, first] = lastSpelling.try_emplace(platform::spellingKey(name), name);
     if (first || last->second == name) continue;
     const std::optional<std::string> earlier =
         ctx.disk.fileIdentity(exportFolder + std::string(last->second));

@@ -54,14 +54,13 @@ std::uint32_t GraphBuilder::nodeForPath(std::string_view path) {
 
 std::uint32_t GraphBuilder::missingNode(std::string_view path, std::string_view label) {
   std::uint32_t& node =
-      byMissingKey_.try_emplace(platform::missingFileKey(path), kNoNode).first->second;
+      byMissingKey_.try_emplace(platform::spellingKey(path), kNoNode).first->second;
   if (node == kNoNode) node = addNode(label, {}, true);
   return node;
 }
 
 std::uint32_t GraphBuilder::notFoundNode(std::string_view includer, std::string_view included) {
-  const auto [known, added] =
-      byMissingKey_.try_emplace(platform::missingFileKey(included), kNoNode);
+  const auto [known, added] = byMissingKey_.try_emplace(platform::spellingKey(included), kNoNode);
   std::uint32_t& node = known->second;  // stays in place while the map grows
   if (!added) return node;
   // A spelling too long for the disk (a cycle across folders makes ever longer ones) may still

@@ -68,7 +68,7 @@ class GraphBuilder : public scan::ScanObserver {
   std::vector<GraphNode> nodes_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> edges_;
   std::unordered_map<std::string, std::uint32_t> byPath_, byIdentity_;
-  std::unordered_map<std::string, std::uint32_t> byMissingKey_;  // platform::missingFileKey
+  std::unordered_map<std::string, std::uint32_t> byMissingKey_;  // platform::spellingKey
 };
 
 // `path` below `mainFolder`, with slashes for backslashes and "." and ".." taken out where they

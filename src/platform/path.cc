@@ -63,7 +63,7 @@ std::string normalPath(std::string_view path) {
   return name;
 }
 
-std::string missingFileKey(std::string_view path) {
+std::string spellingKey(std::string_view path) {
   std::string key = normalPath(path);
   for (char& c : key)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));

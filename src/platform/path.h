@@ -25,9 +25,9 @@ void toDiskPath(std::string_view path, std::string& into);
 // that climbs above the start stays. A leading slash stays; other empty names are left out.
 std::string normalPath(std::string_view path);
 
-// The text that every spelling of one path gives (backslashes or slashes, "." and "..", letter
-// case): a file that is not there has no identity on the disk, and the scripts were written for a
-// file system that does not tell case apart.
-std::string missingFileKey(std::string_view path);
+// The text that every spelling of one path gives (backslashes or slashes, "." and "..", ASCII
+// letter case): what tells a file that is not there, which has no identity on the disk, as the
+// scripts' case-blind file system would; and names that such a file system takes for one.
+std::string spellingKey(std::string_view path);
 
 }  // namespace tarsel::platform

@@ -95,7 +95,7 @@ TEST(PathRules, NormalPathsAndTheKeysOfFilesNotThere) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(normalPath(c.path), c.normal) << c.path;
-    EXPECT_EQ(missingFileKey(c.path), c.key) << c.path;
+    EXPECT_EQ(spellingKey(c.path), c.key) << c.path;
   }
 }
 
