@@ -66,64 +66,82 @@ TEST(Layout, TheSameProjectGivesTheSameBytes) {
   }
 }
 
-TEST(Layout, AChildThatCrashesOrHangsIsRetriedFastThenListed) {
+// A drawing the layout process acts a fault out on: it holds a node labelled "fault".
+Drawing withFaultNode(Drawing drawing) {
+  drawing.nodes.push_back({"fault", "fault", "fault", "", "file", -1, false});
+  return drawing;
+}
+
+TEST(Layout, AProcessThatCrashesOrHangsIsRetriedFastThenListed) {
   testing::TempFolder folder;
   const IncludeGraph graph = scanGraph(folder, kNamedProject);
-  const std::vector<Drawing> drawings{fileDrawing(graph, true), neighbourhood(graph, 0),
-                                      fileDrawing(graph, false)};
+  const std::vector<Drawing> drawings{
+      fileDrawing(graph, true), withFaultNode(neighbourhood(graph, 0)), fileDrawing(graph, false)};
   using How = Picture::How;
   struct Case {
     const char* name;
-    std::function<void(std::size_t, Effort)> inChild;
+    const char* fault;
     std::vector<How> how;
     const char* problem;  // of the second drawing
   } cases[] = {
       {"killed in the normal layout",
-       [](std::size_t i, Effort e) {
-         if (i == 1 && e == Effort::Normal) raise(SIGKILL);
-       },
+       "crash:normal:fault",
        {How::Laid, How::LaidFast, How::Laid},
        "the layout crashed"},
       {"killed in both layouts",
-       [](std::size_t i, Effort) {
-         if (i == 1) raise(SIGKILL);
-       },
+       "crash:any:fault",
        {How::Laid, How::Listed, How::Laid},
        "the layout crashed"},
+      {"leaves in the normal layout",
+       "exit:normal:fault",
+       {How::Laid, How::LaidFast, How::Laid},
+       "the layout ended with status 3"},
       {"hangs in the normal layout",
-       [](std::size_t i, Effort e) {
-         if (i == 1 && e == Effort::Normal) pause();
-       },
+       "hang:normal:fault",
        {How::Laid, How::LaidFast, How::Laid},
        "the layout took longer than 1 seconds and was stopped"},
       {"hangs in both layouts",
-       [](std::size_t i, Effort) {
-         if (i == 1) pause();
-       },
+       "hang:any:fault",
        {How::Laid, How::Listed, How::Laid},
        "the layout took longer than 1 seconds and was stopped"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<Picture> pictures =
-        drawPictures(drawings, {std::chrono::milliseconds(1000), c.inChild});
-    ASSERT_EQ(pictures.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(pictures[i].how, c.how[i]) << i;
-      std::string problem;
-      EXPECT_TRUE(parsesAsXml(pictures[i].svg, problem)) << i << ": " << problem;
+  for (const Case& c : cases)
+    for (std::size_t processes : {1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + ", processes " + std::to_string(processes));
+      LayoutOptions options;
+      options.timeLimit = std::chrono::milliseconds(1000);
+      options.processes = processes;
+      options.cacheFolder = "";
+      options.fault = c.fault;
+      const std::vector<Picture> pictures = drawPictures(drawings, options);
+      ASSERT_EQ(pictures.size(), 3u);
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pictures[i].how, c.how[i]) << i;
+        std::string problem;
+        EXPECT_TRUE(parsesAsXml(pictures[i].svg, problem)) << i << ": " << problem;
+      }
+      EXPECT_EQ(pictures[1].problem, c.problem);
+      if (c.how[1] == How::Listed) {
+        // The plain list: one line per include, pages linked, names escaped.
+        EXPECT_NE(pictures[1].svg.find("class=\"include-list\""), std::string::npos);
+        EXPECT_NE(pictures[1].svg.find("<a href=\"main.c.html\" target=\"_parent\">main.c</a>"),
+                  std::string::npos);
+        EXPECT_EQ(layoutNote(pictures[1], "The graph"),
+                  std::string("The graph could not be laid out (") + c.problem +
+                      "); its includes are listed instead");
+      }
     }
-    EXPECT_EQ(pictures[1].problem, c.problem);
-    if (c.how[1] == How::Listed) {
-      // The plain list: one line per include, pages linked, names escaped.
-      EXPECT_NE(pictures[1].svg.find("class=\"include-list\""), std::string::npos);
-      EXPECT_NE(pictures[1].svg.find("<a href=\"main.c.html\" target=\"_parent\">main.c</a>"),
-                std::string::npos);
-      EXPECT_EQ(layoutNote(pictures[1], "The graph"),
-                std::string("The graph could not be laid out (") + c.problem +
-                    "); its includes are listed instead");
-    }
-  }
+}
+
+TEST(Layout, WithoutTheLayoutProgramEveryPictureIsListed) {
+  testing::TempFolder folder;
+  const IncludeGraph graph = scanGraph(folder, kNamedProject);
+  LayoutOptions options;
+  options.cacheFolder = "";
+  options.program = folder / "no-such-program";
+  const std::vector<Picture> pictures = drawPictures({fileDrawing(graph, true)}, options);
+  EXPECT_EQ(pictures[0].how, Picture::How::Listed);
+  EXPECT_EQ(pictures[0].problem, "no process could be started for the layout");
 }
 
 TEST(Layout, TheListOfIncludesIsXmlWhateverTheNames) {
