@@ -15,5 +15,4 @@ std::string toUtf8(std::string_view bytes);
 // or colon left to misread, whatever the page's name holds.
 std::string percentEncode(std::string_view bytes);
 
-
 }  // namespace tarsel::graph

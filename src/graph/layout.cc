@@ -81,6 +81,7 @@ class Pool {
     // Each process sees its input end and leaves.
     for (Worker& worker : workers_)
       if (worker.process.running()) worker.process.finish(false);
+    cache_.forgetUnused();
   }
 
  private:

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace tarsel::graph {
 
@@ -102,6 +104,9 @@ std::optional<std::string> LayoutCache::find(const std::string& key) const {
   const std::optional<std::size_t> start = pictureStart(bytes, key);
   if (!start) return std::nullopt;
   bytes.erase(0, *start);
+  // Marked as used, so that forgetUnused keeps it.
+  std::error_code error;
+  std::filesystem::last_write_time(path(key), std::filesystem::file_time_type::clock::now(), error);
   return bytes;
 }
 
@@ -127,6 +132,27 @@ void LayoutCache::store(const std::string& key, std::string_view svg) const {
   }
   std::filesystem::rename(temporary, file, error);
   if (error) std::filesystem::remove(temporary, error);
+}
+
+void LayoutCache::forgetUnused() const {
+  if (!enabled()) return;
+  namespace fs = std::filesystem;
+  using Clock = fs::file_time_type::clock;
+  const auto now = Clock::now();
+  std::error_code error;
+  const fs::path stamp = fs::path(folder_) / "last-cleaned";
+  const auto cleaned = fs::last_write_time(stamp, error);
+  if (!error && now - cleaned < std::chrono::hours(24)) return;
+  const auto oldest = now - std::chrono::hours(24 * kUnusedDays);
+  std::vector<fs::path> unused;
+  for (fs::recursive_directory_iterator it(folder_, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path() == stamp || !it->is_regular_file(error)) continue;
+    if (const auto written = it->last_write_time(error); !error && written < oldest)
+      unused.push_back(it->path());
+  }
+  for (const fs::path& file : unused) fs::remove(file, error);
+  std::ofstream{stamp.string(), std::ios::trunc};
 }
 
 }  // namespace tarsel::graph

@@ -3,7 +3,8 @@
 // settings and the drawing's text, and holds that name and the SHA-256 of its picture, so that an
 // entry cut short, changed or copied from another drawing is never taken: it is laid out again
 // and written anew. The cache is only ever a help: a folder that cannot be read or written just
-// means more layouts.
+// means more layouts. An entry found is marked as used; entries unused for kUnusedDays go, looked
+// for at most once a day.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,8 @@ std::string layoutKey(std::string_view settings, std::string_view drawingText);
 std::string cacheEntry(std::string_view key, std::string_view svg);
 std::optional<std::size_t> pictureStart(std::string_view entry, std::string_view key);
 
+inline constexpr int kUnusedDays = 30;
+
 class LayoutCache {
  public:
   // An empty folder: no cache; nothing is found and nothing kept.
@@ -32,6 +35,9 @@ class LayoutCache {
   std::optional<std::string> find(const std::string& key) const;
   // Written under another name and renamed, so that a reader never sees half an entry.
   void store(const std::string& key, std::string_view svg) const;
+  // Removes the entries (and pieces of unfinished ones) unused for kUnusedDays, unless that was
+  // done less than a day ago.
+  void forgetUnused() const;
 
  private:
   std::string path(const std::string& key) const;

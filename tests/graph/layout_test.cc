@@ -1,8 +1,8 @@
 #include "graph/layout.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
+
+#include <map>
 
 #include "graph/graph_site.h"
 #include "graph_fixture.h"
@@ -153,6 +153,54 @@ TEST(Layout, TheListOfIncludesIsXmlWhateverTheNames) {
   EXPECT_NE(svg.find("<a href=\"a%26b.h.html\" target=\"_parent\">a&amp;b.h</a>"),
             std::string::npos);
   EXPECT_NE(svg.find("<text x=\"4\" y=\"54\" class=\"cycle\">"), std::string::npos) << svg;
+}
+
+}  // namespace
+}  // namespace tarsel::graph
+
+namespace tarsel::graph {
+namespace {
+
+TEST(GraphSite, PicturesHandedOnAsTheyAreFinishedAreThoseKeptForTheSite) {
+  // More files than the overview shows one by one: a graph of each file comes with it. Short
+  // chains keep those graphs small.
+  Files files{{"main.c", ""}};
+  for (int chain = 0; chain < 62; ++chain)
+    for (int link = 0; link < 5; ++link) {
+      const std::string name = "c" + std::to_string(chain) + "_" + std::to_string(link) + ".h";
+      if (link == 0) files[0].second += "#include \"" + name + "\"\n";
+      files.push_back({name, link < 4 ? "#include \"c" + std::to_string(chain) + "_" +
+                                            std::to_string(link + 1) + ".h\"\n"
+                                      : ""});
+    }
+  testing::TempFolder folder;
+  const IncludeGraph graph = scanGraph(folder, files);
+  ASSERT_TRUE(overviewIsFolderLevel(graph));
+  LayoutOptions options;
+  options.cacheFolder = folder / "cache";
+  LayoutCounts counts;
+  options.counts = &counts;
+  const GraphSite kept = graphForSite(graph, true, options);
+  ASSERT_EQ(kept.extras.files.size(), graph.nodes.size() + 1);
+  EXPECT_EQ(counts.layouts, kept.extras.files.size());
+
+  for (const char* run : {"laid out", "from the cache"}) {
+    SCOPED_TRACE(run);
+    if (std::string(run) == "laid out") options.cacheFolder = folder / "another cache";
+    counts = {};
+    std::map<std::string, std::string> written;
+    const GraphSite streamed =
+        graphForSite(graph, true, options, [&](const std::string& name, std::string&& bytes) {
+          EXPECT_TRUE(written.emplace(name, std::move(bytes)).second) << name;
+        });
+    EXPECT_TRUE(streamed.extras.files.empty());
+    EXPECT_EQ(streamed.extras.umlLines, kept.extras.umlLines);
+    EXPECT_EQ(streamed.notes, kept.notes);
+    ASSERT_EQ(written.size(), kept.extras.files.size());
+    for (const site::SiteExtras::File& file : kept.extras.files)
+      EXPECT_EQ(written[file.name], file.bytes) << file.name;
+    EXPECT_EQ(counts.fromCache, std::string(run) == "laid out" ? 0 : written.size());
+  }
 }
 
 }  // namespace
