@@ -49,9 +49,8 @@ struct Job {
 
 struct Worker {
   platform::ChildProcess process;
-  std::optional<Job> job;
-  std::string request;
-  std::size_t sent = 0;
+  std::deque<Job> jobs;  // sent or being sent, in order; the first is being laid out
+  std::string outgoing;  // what is still to be sent
   RecordReader reader;
   Clock::time_point deadline;
 };
@@ -74,8 +73,7 @@ class Pool {
 
   void run() {
     while (finished_ < count_) {
-      for (Worker& worker : workers_)
-        if (!worker.job) give(worker);
+      for (Worker& worker : workers_) give(worker);
       wait();
     }
     // Each process sees its input end and leaves.
@@ -110,21 +108,21 @@ class Pool {
   }
 
   void give(Worker& worker) {
-    std::optional<Job> job = nextJob();
-    if (!job) return;
-    if (!worker.process.running()) {
-      if (program_.empty() || !worker.process.start(program_, {}, environment_)) {
-        failed(std::move(*job), endingText({}, options_.timeLimit));
-        return;
+    while (worker.jobs.size() < kDrawingsAhead) {
+      std::optional<Job> job = nextJob();
+      if (!job) return;
+      if (!worker.process.running()) {
+        if (program_.empty() || !worker.process.start(program_, {}, environment_)) {
+          failed(std::move(*job), endingText({}, options_.timeLimit));
+          return;
+        }
+        if (options_.counts) ++options_.counts->processes;
       }
-      if (options_.counts) ++options_.counts->processes;
+      if (options_.counts) ++options_.counts->layouts;
+      worker.outgoing += recordText(job->effort == Effort::Normal ? 'n' : 'f', job->text);
+      if (worker.jobs.empty()) worker.deadline = Clock::now() + options_.timeLimit;
+      worker.jobs.push_back(std::move(*job));
     }
-    if (options_.counts) ++options_.counts->layouts;
-    worker.request = recordText(job->effort == Effort::Normal ? 'n' : 'f', job->text);
-    worker.sent = 0;
-    worker.reader = {};
-    worker.deadline = Clock::now() + options_.timeLimit;
-    worker.job = std::move(job);
   }
 
   // Waits until some worker can write, has answered or has run out of time, and deals with it.
@@ -133,8 +131,8 @@ class Pool {
     std::vector<Worker*> waiting;
     Clock::time_point first = Clock::time_point::max();
     for (Worker& worker : workers_) {
-      if (!worker.job) continue;
-      const short events = worker.sent < worker.request.size() ? POLLOUT : POLLIN;
+      if (worker.jobs.empty()) continue;
+      const short events = worker.outgoing.empty() ? POLLIN : POLLIN | POLLOUT;
       waits.push_back({worker.process.descriptor(), events, 0});
       waiting.push_back(&worker);
       first = std::min(first, worker.deadline);
@@ -145,19 +143,18 @@ class Pool {
         ::poll(waits.data(), waits.size(), static_cast<int>(std::clamp<long long>(left, 0, 1000)));
     for (std::size_t k = 0; k < waits.size(); ++k) {
       Worker& worker = *waiting[k];
-      if (ready > 0 && waits[k].revents != 0) serve(worker);
-      if (worker.job && Clock::now() >= worker.deadline) ended(worker, true);
+      if (ready > 0 && waits[k].revents != 0) serve(worker, waits[k].revents);
+      if (!worker.jobs.empty() && Clock::now() >= worker.deadline) ended(worker, true);
     }
   }
 
-  void serve(Worker& worker) {
-    if (worker.sent < worker.request.size()) {
-      const long sent = worker.process.send(std::string_view(worker.request).substr(worker.sent));
+  void serve(Worker& worker, short events) {
+    if ((events & POLLOUT) && !worker.outgoing.empty()) {
+      const long sent = worker.process.send(worker.outgoing);
       if (sent < 0) return ended(worker, false);
-      worker.sent += static_cast<std::size_t>(sent);
-      if (worker.sent == worker.request.size()) worker.request = {};
-      return;
+      worker.outgoing.erase(0, static_cast<std::size_t>(sent));
     }
+    if (!(events & (POLLIN | POLLHUP | POLLERR))) return;
     char buffer[64 * 1024];
     bool closed = false;
     const long got = worker.process.receive(buffer, sizeof buffer, closed);
@@ -167,27 +164,37 @@ class Pool {
     } else if (closed) {
       return ended(worker, false);
     }
-    if (std::optional<Record> record = worker.reader.next()) {
-      Job job = std::move(*worker.job);
-      worker.job.reset();
-      if (record->tag != '1') return failed(std::move(job), std::move(record->bytes));
-      if (job.effort == Effort::Normal) {
+    while (!worker.jobs.empty()) {
+      std::optional<Record> record = worker.reader.next();
+      if (!record) break;
+      Job job = std::move(worker.jobs.front());
+      worker.jobs.pop_front();
+      if (record->tag != '1') {
+        failed(std::move(job), std::move(record->bytes));
+      } else if (job.effort == Effort::Normal) {
         cache_.store(job.key, record->bytes);
         finish(job.index, {Picture::How::Laid, std::move(record->bytes), {}});
       } else {
         finish(job.index, {Picture::How::LaidFast, std::move(record->bytes), job.problem});
       }
-    } else if (worker.reader.broken()) {
-      ended(worker, true);
     }
+    if (worker.reader.broken()) ended(worker, true);
   }
 
-  // The worker's process stopped (or is stopped) before it answered: its drawing is to blame.
+  // The worker's process stopped (or is stopped) before it answered: the drawing it was laying
+  // out is to blame; those sent after it go to another process as they were.
   void ended(Worker& worker, bool kill) {
     const platform::ChildEnding ending = worker.process.finish(kill);
-    Job job = std::move(*worker.job);
-    worker.job.reset();
-    failed(std::move(job), endingText(ending, options_.timeLimit));
+    std::deque<Job> jobs = std::move(worker.jobs);
+    worker.jobs.clear();
+    worker.outgoing.clear();
+    worker.reader = {};
+    if (jobs.empty()) return;
+    for (std::size_t k = jobs.size(); k-- > 1;) {
+      if (options_.counts) --options_.counts->layouts;
+      retries_.push_front(std::move(jobs[k]));
+    }
+    failed(std::move(jobs.front()), endingText(ending, options_.timeLimit));
   }
 
   void failed(Job job, std::string problem) {

@@ -18,6 +18,9 @@
 namespace tarsel::graph {
 
 inline constexpr std::chrono::milliseconds kLayoutTimeLimit{30000};
+// A layout process holds this many drawings at most: it is sent the next before it answers the
+// one it works on, so that it never waits for the program to be scheduled between two layouts.
+inline constexpr std::size_t kDrawingsAhead = 8;
 
 // What making the pictures took.
 struct LayoutCounts {

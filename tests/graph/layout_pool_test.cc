@@ -157,8 +157,8 @@ TEST(LayoutPool, NoProcessIsForkedWhileOtherThreadsRun) {
 TEST(LayoutPool, DrawingsAreAskedForWhenTheirTurnComesAndPicturesHandedOnAtOnce) {
   const std::vector<Drawing> drawings = cycleDrawings();
   const LayoutOptions options = uncached(2);
-  // At most as many drawings are out as there are processes: each is asked for only when a
-  // process is free for it (or listed), and its picture is handed on as it comes.
+  // At most kDrawingsAhead drawings a process are out: each is asked for only when a process has
+  // room for it, and its picture is handed on as it comes.
   std::size_t asked = 0, handed = 0, mostOut = 0;
   std::vector<int> seen(drawings.size(), 0);
   drawPictures(
@@ -175,7 +175,7 @@ TEST(LayoutPool, DrawingsAreAskedForWhenTheirTurnComesAndPicturesHandedOnAtOnce)
       },
       options);
   EXPECT_EQ(handed, drawings.size());
-  EXPECT_LE(mostOut, 2u);
+  EXPECT_LE(mostOut, 2 * kDrawingsAhead);
   for (int times : seen) EXPECT_EQ(times, 1);
 }
 
