@@ -73,7 +73,10 @@ class Pool {
 
   void run() {
     while (finished_ < count_) {
-      for (Worker& worker : workers_) give(worker);
+      // Round by round, so that a few drawings are spread over the processes.
+      for (std::size_t held = 1; held <= kDrawingsAhead; ++held)
+        for (Worker& worker : workers_)
+          if (worker.jobs.size() < held) give(worker);
       wait();
     }
     // Each process sees its input end and leaves.
@@ -107,22 +110,21 @@ class Pool {
     return std::nullopt;
   }
 
+  // Sends the worker the next drawing that needs a layout, if any.
   void give(Worker& worker) {
-    while (worker.jobs.size() < kDrawingsAhead) {
-      std::optional<Job> job = nextJob();
-      if (!job) return;
-      if (!worker.process.running()) {
-        if (program_.empty() || !worker.process.start(program_, {}, environment_)) {
-          failed(std::move(*job), endingText({}, options_.timeLimit));
-          return;
-        }
-        if (options_.counts) ++options_.counts->processes;
+    std::optional<Job> job = nextJob();
+    if (!job) return;
+    if (!worker.process.running()) {
+      if (program_.empty() || !worker.process.start(program_, {}, environment_)) {
+        failed(std::move(*job), endingText({}, options_.timeLimit));
+        return;
       }
-      if (options_.counts) ++options_.counts->layouts;
-      worker.outgoing += recordText(job->effort == Effort::Normal ? 'n' : 'f', job->text);
-      if (worker.jobs.empty()) worker.deadline = Clock::now() + options_.timeLimit;
-      worker.jobs.push_back(std::move(*job));
+      if (options_.counts) ++options_.counts->processes;
     }
+    if (options_.counts) ++options_.counts->layouts;
+    worker.outgoing += recordText(job->effort == Effort::Normal ? 'n' : 'f', job->text);
+    if (worker.jobs.empty()) worker.deadline = Clock::now() + options_.timeLimit;
+    worker.jobs.push_back(std::move(*job));
   }
 
   // Waits until some worker can write, has answered or has run out of time, and deals with it.
