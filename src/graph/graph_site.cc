@@ -51,11 +51,13 @@ GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptio
         return k == 0 ? overview(graph, reduce) : neighbourhoodOf(around[k - 1]);
       },
       [&](std::size_t k, Picture&& picture) {
-        if (write) {
-          write(fileName(k), std::move(picture.svg));
-          picture.svg = std::string();
+        if (!write) {
+          pictures[k] = std::move(picture);
+          return;
         }
-        pictures[k] = std::move(picture);
+        write(fileName(k), std::move(picture.svg));
+        // The picture's bytes go here with it (assigning an empty string would keep its room).
+        pictures[k] = {picture.how, {}, std::move(picture.problem)};
       },
       options);
 
