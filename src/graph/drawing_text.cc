@@ -27,8 +27,10 @@ class Reader {
 
   bool number(std::int64_t& value, std::int64_t least, std::int64_t most) {
     const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), value);
+    // Only as drawingText writes it: no "-0", no leading zeros.
     if (error != std::errc() || end == rest_.data() + rest_.size() || *end != ' ' ||
-        value < least || value > most)
+        value < least || value > most ||
+        rest_.substr(0, static_cast<std::size_t>(end - rest_.data())) != std::to_string(value))
       return fail("a number was expected");
     rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()) + 1);
     return true;
@@ -43,7 +45,8 @@ class Reader {
   bool text(std::string& value) {
     std::size_t length = 0;
     const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), length);
-    if (error != std::errc() || end == rest_.data() + rest_.size() || *end != ':')
+    if (error != std::errc() || end == rest_.data() + rest_.size() || *end != ':' ||
+        rest_.substr(0, static_cast<std::size_t>(end - rest_.data())) != std::to_string(length))
       return fail("a text was expected");
     rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()) + 1);
     if (length > rest_.size()) return fail("a text runs past the end");

@@ -83,7 +83,8 @@ std::optional<std::size_t> pictureStart(std::string_view entry, std::string_view
   bytes.remove_prefix(kHexDigest + 1);
   std::size_t length = 0;
   const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), length);
-  if (error != std::errc() || end == bytes.data() + bytes.size() || *end != '\n')
+  if (error != std::errc() || end == bytes.data() + bytes.size() || *end != '\n' ||
+      bytes.substr(0, static_cast<std::size_t>(end - bytes.data())) != std::to_string(length))
     return std::nullopt;
   bytes.remove_prefix(static_cast<std::size_t>(end - bytes.data()) + 1);
   if (bytes.size() != length || Sha256().add(bytes).hex() != digest) return std::nullopt;

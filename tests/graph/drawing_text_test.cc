@@ -56,6 +56,8 @@ TEST(DrawingText, RefusesWhatItDidNotWrite) {
       {"a cluster inside a later one", replaced("ner:1 0 ", "ner:1 1 "), "a number was expected"},
       {"a node in no cluster there is", replaced("inc/a0:4:file1 ", "inc/a0:4:file2 "),
        "a number was expected"},
+      {"a number written otherwise", replaced("file-1 1 ", "file-0 1 "), "a number was expected"},
+      {"a length written otherwise", replaced("2:f0", "02:f0"), "a text was expected"},
       {"a count past the text", replaced("tarsel-drawing 1\n2 ", "tarsel-drawing 1\n99999 "),
        "a number was expected"},
   };

@@ -36,6 +36,8 @@ TEST(LayoutCache, AnEntryIsTakenOnlyWholeUnchangedAndForItsOwnKey) {
       {"a byte of the key changed", changed(25)},
       {"a byte of the picture's hash changed", changed(22 + 65 + 3)},
       {"the length changed", changed(entry.size() - svg.size() - 2)},
+      {"the length written otherwise", entry.substr(0, entry.size() - svg.size() - 3) + "0" +
+                                           entry.substr(entry.size() - svg.size() - 3)},
       {"another drawing's entry", cacheEntry(kOtherKey, svg)},
       {"another format", "tarsel-layout-cache 2" + entry.substr(21)},
       {"a picture alone", svg},
