@@ -129,26 +129,37 @@ Drawing overview(const IncludeGraph& graph, bool reduce) {
   return overviewIsFolderLevel(graph) ? folderDrawing(graph) : fileDrawing(graph, reduce);
 }
 
-Drawing neighbourhood(const IncludeGraph& graph, std::uint32_t centre) {
-  // The files one include away, either way, in ascending order.
-  std::vector<std::vector<std::uint32_t>> near(graph.nodes.size());
-  for (const GraphEdge& e : graph.edges) {
+Neighbourhoods::Neighbourhoods(const IncludeGraph& graph)
+    : graph_(graph), near_(graph.nodes.size()), out_(graph.nodes.size()) {
+  for (std::uint32_t k = 0; k < graph.edges.size(); ++k) {
+    const GraphEdge& e = graph.edges[k];
+    out_[e.from].push_back(k);
     if (e.from == e.to) continue;
-    near[e.from].push_back(e.to);
-    near[e.to].push_back(e.from);
+    near_[e.from].push_back(e.to);
+    near_[e.to].push_back(e.from);
   }
+  for (std::vector<std::uint32_t>& next : near_) {
+    std::sort(next.begin(), next.end());
+    next.erase(std::unique(next.begin(), next.end()), next.end());
+  }
+}
+
+Drawing neighbourhood(const IncludeGraph& graph, std::uint32_t centre) {
+  return Neighbourhoods(graph)(centre);
+}
+
+Drawing Neighbourhoods::operator()(std::uint32_t centre) const {
+  const IncludeGraph& graph = graph_;
   // Nearest first; among the same distance, in the order they are reached.
   std::unordered_map<std::uint32_t, int> depth{{centre, 0}};
   std::vector<std::uint32_t> reached{centre};
   std::vector<std::size_t> cameFrom{0};  // the place in `reached` of the file it was reached from
   for (std::size_t at = 0; at < reached.size(); ++at) {
     const std::uint32_t v = reached[at];
-    if (depth[v] == kNeighbourhoodDepth) continue;
-    std::vector<std::uint32_t> next = near[v];
-    std::sort(next.begin(), next.end());
-    next.erase(std::unique(next.begin(), next.end()), next.end());
-    for (std::uint32_t w : next)
-      if (depth.emplace(w, depth[v] + 1).second) {
+    const int next = depth[v] + 1;
+    if (next > kNeighbourhoodDepth) continue;
+    for (std::uint32_t w : near_[v])
+      if (depth.emplace(w, next).second) {
         reached.push_back(w);
         cameFrom.push_back(at);
       }
@@ -160,10 +171,15 @@ Drawing neighbourhood(const IncludeGraph& graph, std::uint32_t centre) {
   std::unordered_map<std::uint32_t, std::uint32_t> drawn;
   Drawing drawing = fileNodes(graph, chosen, drawn);
   for (DrawNode& node : drawing.nodes) node.root = node.id == fileId(centre);
-  for (const GraphEdge& e : graph.edges) {
-    const auto from = drawn.find(e.from), to = drawn.find(e.to);
-    if (from != drawn.end() && to != drawn.end())
-      drawing.edges.push_back({from->second, to->second, e.cycle, 0});
+  // The edges between shown files, in the graph's order.
+  std::vector<std::uint32_t> inside;
+  for (std::uint32_t v : chosen)
+    for (std::uint32_t k : out_[v])
+      if (drawn.count(graph.edges[k].to)) inside.push_back(k);
+  std::sort(inside.begin(), inside.end());
+  for (std::uint32_t k : inside) {
+    const GraphEdge& e = graph.edges[k];
+    drawing.edges.push_back({drawn.at(e.from), drawn.at(e.to), e.cycle, 0});
   }
   // The files left out, counted beside the shown file they were reached through.
   std::map<std::uint32_t, std::uint32_t> more;

@@ -58,4 +58,17 @@ bool overviewIsFolderLevel(const IncludeGraph& graph);
 // kNeighbourhoodNodeLimit of them; a "+N more" node stands for the rest beyond each shown file.
 Drawing neighbourhood(const IncludeGraph& graph, std::uint32_t centre);
 
+// The same for many files of one graph, which it keeps a reference to: who is next to whom is
+// worked out once.
+class Neighbourhoods {
+ public:
+  explicit Neighbourhoods(const IncludeGraph& graph);
+  Drawing operator()(std::uint32_t centre) const;
+
+ private:
+  const IncludeGraph& graph_;
+  std::vector<std::vector<std::uint32_t>> near_;  // one include away, either way, ascending
+  std::vector<std::vector<std::uint32_t>> out_;   // each file's edges, as places in graph.edges
+};
+
 }  // namespace tarsel::graph

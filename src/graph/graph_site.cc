@@ -33,21 +33,38 @@ std::string layoutNote(const Picture& picture, std::string_view what) {
   return {};
 }
 
-GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options) {
-  std::vector<Drawing> drawings{overview(graph, reduce)};
+GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options,
+                       const PictureFileSink& write) {
   std::vector<std::uint32_t> around;  // the file of each further drawing
   if (overviewIsFolderLevel(graph))
     for (std::uint32_t i = 0; i < graph.nodes.size(); ++i)
-      if (!graph.nodes[i].page.empty()) {
-        drawings.push_back(neighbourhood(graph, i));
-        around.push_back(i);
-      }
-  std::vector<Picture> pictures = drawPictures(drawings, options);
+      if (!graph.nodes[i].page.empty()) around.push_back(i);
+  auto fileName = [&](std::size_t k) {
+    return k == 0 ? std::string(kGraphFileName) : neighbourhoodFile(around[k - 1]);
+  };
+  const Neighbourhoods neighbourhoodOf(graph);
+  // Of each picture only how it was made is kept, and its bytes when nobody takes them.
+  std::vector<Picture> pictures(around.size() + 1);
+  drawPictures(
+      pictures.size(),
+      [&](std::size_t k) {
+        return k == 0 ? overview(graph, reduce) : neighbourhoodOf(around[k - 1]);
+      },
+      [&](std::size_t k, Picture&& picture) {
+        if (!write) {
+          pictures[k] = std::move(picture);
+          return;
+        }
+        write(fileName(k), std::move(picture.svg));
+        // The picture's bytes go here with it (assigning an empty string would keep its room).
+        pictures[k] = {picture.how, {}, std::move(picture.problem)};
+      },
+      options);
 
   GraphSite out;
   std::vector<std::string>& lines = out.extras.umlLines;
   lines.push_back("<h2>Include graph</h2>");
-  out.extras.files.push_back({std::string(kGraphFileName), std::move(pictures[0].svg)});
+  if (!write) out.extras.files.push_back({fileName(0), std::move(pictures[0].svg)});
   lines.push_back(pictureLine(kGraphFileName, "Include graph"));
   if (overviewIsFolderLevel(graph))
     lines.push_back("<p>" + std::to_string(graph.nodes.size()) +
@@ -81,7 +98,7 @@ GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptio
       const std::string file = neighbourhoodFile(around[k]);
       lines.push_back("<li><a href=\"" + percentEncode(file) + "\">" +
                       platform::escapeMarkup(graph.nodes[around[k]].name) + "</a></li>");
-      out.extras.files.push_back({file, std::move(pictures[k + 1].svg)});
+      if (!write) out.extras.files.push_back({file, std::move(pictures[k + 1].svg)});
     }
     lines.push_back("</ul>");
   }

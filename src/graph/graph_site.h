@@ -2,6 +2,7 @@
 // lines of the UML page that show them, list the cycles and say when a layout fell back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,14 @@ struct GraphSite {
   std::vector<std::string> notes;
 };
 
+// Takes each picture's file (its name below the export folder, and its bytes) as it is finished.
+using PictureFileSink = std::function<void(const std::string& name, std::string&& bytes)>;
+
 // The overview and, when it is the folder-level graph, the graph around each file with a page.
-GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options = {});
+// With `write`, each picture goes to it as soon as it is laid out and is let go of, and
+// `extras.files` stays empty; without, `extras.files` holds them all, the overview first.
+GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options = {},
+                       const PictureFileSink& write = {});
 
 // The note for one picture that did not get the normal layout; empty when it did.
 std::string layoutNote(const Picture& picture, std::string_view what);

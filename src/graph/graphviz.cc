@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "graph/graph_text.h"
 
@@ -55,26 +59,94 @@ std::string labelText(std::string_view bytes) {
   return out;
 }
 
+// Names of graphs, clusters, nodes and edges as ids given out in the order they are made. The
+// library's own ids are the addresses of its copies of the names, and it keeps clusters in the
+// order of their ids: that order, and with it the layout, would hang on what the process
+// allocated before. These ids make a drawing's picture the same in any process.
+class NameIds {
+ public:
+  static Agdisc_t* discipline() {
+    static Agiddisc_t ids{open, map, alloc, release, print, close, enlist};
+    static Agdisc_t disc{&AgMemDisc, &ids, &AgIoDisc};
+    return &disc;
+  }
+
+ private:
+  explicit NameIds(Agraph_t* graph) : graph_(graph) {}
+  static void* open(Agraph_t* graph, Agdisc_t*) { return new NameIds(graph); }
+  static long map(void* state, int, char* name, IDTYPE* id, int create) {
+    NameIds& self = *static_cast<NameIds*>(state);
+    if (!name) {  // an object without a name: odd ids, which no name gets
+      *id = self.unnamed_ += 2;
+      return 1;
+    }
+    if (auto found = self.ids_.find(name); found != self.ids_.end()) {
+      *id = found->second;
+      return 1;
+    }
+    if (!create) return 0;
+    // The library's own copy, which it asks about (whether it is an HTML label) when writing.
+    char* kept = agstrdup(self.graph_, name);
+    self.names_.push_back(kept);
+    *id = 2 * self.names_.size();
+    self.ids_.emplace(kept, *id);
+    return 1;
+  }
+  static long alloc(void*, int, IDTYPE) { return 0; }
+  static void release(void* state, int, IDTYPE id) {
+    NameIds& self = *static_cast<NameIds*>(state);
+    if (char* name = self.name(id)) {
+      self.ids_.erase(name);
+      agstrfree(self.graph_, name);
+      self.names_[id / 2 - 1] = nullptr;
+    }
+  }
+  static char* print(void* state, int, IDTYPE id) { return static_cast<NameIds*>(state)->name(id); }
+  static void close(void* state) { delete static_cast<NameIds*>(state); }
+  static void enlist(void*, int, void*) {}
+
+  char* name(IDTYPE id) const {
+    if (id % 2 != 0 || id == 0 || id / 2 > names_.size()) return nullptr;
+    return names_[id / 2 - 1];
+  }
+
+  Agraph_t* graph_;
+  std::vector<char*> names_;
+  std::unordered_map<std::string_view, IDTYPE> ids_;
+  IDTYPE unnamed_ = 1;
+};
+
 struct GraphCloser {
   void operator()(Agraph_t* g) const { agclose(g); }
 };
 using GraphHandle = std::unique_ptr<Agraph_t, GraphCloser>;
 
+// The graph's own attributes, the layout settings among them, in the order they are set.
+std::vector<std::pair<const char*, std::string>> graphAttributes(Effort effort) {
+  std::vector<std::pair<const char*, std::string>> attributes{{"id", "include_graph"},
+                                                              {"fontname", "Helvetica"},
+                                                              {"fontsize", "10"},
+                                                              {"ranksep", "0.4"},
+                                                              {"nodesep", "0.2"}};
+  if (effort == Effort::Fast)
+    attributes.insert(attributes.end(), {{"splines", "false"},
+                                         {"nslimit", "2"},
+                                         {"nslimit1", "2"},
+                                         {"mclimit", "0.1"},
+                                         {"searchsize", "10"}});
+  return attributes;
+}
+
+GVC_t* context() {
+  // The library's state outlives a layout; in the layout process it is thrown away with it.
+  static GVC_t* gvc = gvContextPlugins(kBuiltinPlugins, 0);
+  return gvc;
+}
+
 GraphHandle build(const Drawing& drawing, Effort effort) {
-  GraphHandle g(agopen(c("include_graph"), Agdirected, nullptr));
+  GraphHandle g(agopen(c("include_graph"), Agdirected, NameIds::discipline()));
   Agraph_t* root = g.get();
-  set(root, "id", "include_graph");
-  set(root, "fontname", "Helvetica");
-  set(root, "fontsize", "10");
-  set(root, "ranksep", "0.4");
-  set(root, "nodesep", "0.2");
-  if (effort == Effort::Fast) {
-    set(root, "splines", "false");
-    set(root, "nslimit", "2");
-    set(root, "nslimit1", "2");
-    set(root, "mclimit", "0.1");
-    set(root, "searchsize", "10");
-  }
+  for (const auto& [name, value] : graphAttributes(effort)) set(root, name, value);
   agattr(root, AGNODE, c("shape"), c("box"));
   agattr(root, AGNODE, c("fontname"), c("Helvetica"));
   agattr(root, AGNODE, c("fontsize"), c("10"));
@@ -174,12 +246,21 @@ std::string dotText(const Drawing& drawing) {
   return dot;
 }
 
+std::string layoutSettings(Effort effort) {
+  // Bump the first line when what this file makes of a drawing changes.
+  std::string text = "tarsel layout 1\ngraphviz ";
+  text += gvcVersion(context());
+  text += '\n';
+  for (const auto& [name, value] : graphAttributes(effort))
+    text += std::string(name) + '=' + value + '\n';
+  return text;
+}
+
 bool renderSvg(const Drawing& drawing, Effort effort, std::string& svg, std::string& problem) {
   messages().clear();
   agseterrf(keepMessage);
   agreseterrors();
-  // The library's state outlives a layout; in a child process it is thrown away with it.
-  static GVC_t* gvc = gvContextPlugins(kBuiltinPlugins, 0);
+  GVC_t* gvc = context();
   GraphHandle g = build(drawing, effort);
   if (gvLayout(gvc, g.get(), "dot") != 0 || agerrors() > 0) {
     problem = messages().empty() ? "the layout failed" : messages();

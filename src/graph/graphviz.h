@@ -15,6 +15,9 @@ enum class Effort { Normal, Fast };
 // The DOT text of the drawing, with the attributes the layout uses.
 std::string dotText(const Drawing& drawing);
 
+// What besides the drawing decides its picture: the library's version and the layout settings.
+std::string layoutSettings(Effort effort);
+
 // Lays the drawing out and renders it as SVG; false (and `problem` set) when the library reports
 // an error. May crash or hang on hard graphs: see layout.h.
 bool renderSvg(const Drawing& drawing, Effort effort, std::string& svg, std::string& problem);

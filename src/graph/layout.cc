@@ -1,41 +1,25 @@
 #include "graph/layout.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <deque>
 #include <thread>
 
+#include "graph/drawing_text.h"
 #include "graph/graph_text.h"
+#include "graph/layout_cache.h"
+#include "graph/layout_protocol.h"
 #include "platform/child_process.h"
+#include "platform/disk.h"
 #include "platform/text.h"
 
 namespace tarsel::graph {
 
 namespace {
 
-// Each picture travels from the child as one record: "1 LENGTH\n" and the SVG, or "0 LENGTH\n"
-// and what the library said.
-class RecordReader {
- public:
-  void take(std::string_view bytes) {
-    buffer_ += bytes;
-    for (;;) {
-      const std::size_t eol = buffer_.find('\n');
-      if (eol == std::string::npos) return;
-      const bool ok = buffer_[0] == '1';
-      const std::size_t length = std::stoul(buffer_.substr(2, eol - 2));
-      if (buffer_.size() < eol + 1 + length) return;
-      records.push_back({ok, buffer_.substr(eol + 1, length)});
-      buffer_.erase(0, eol + 1 + length);
-    }
-  }
-  struct Record {
-    bool ok;
-    std::string bytes;
-  };
-  std::vector<Record> records;
-
- private:
-  std::string buffer_;
-};
+using Clock = std::chrono::steady_clock;
 
 std::string endingText(platform::ChildEnding ending, std::chrono::milliseconds limit) {
   using How = platform::ChildEnding::How;
@@ -53,95 +37,226 @@ std::string endingText(platform::ChildEnding ending, std::chrono::milliseconds l
   return "the layout ended with status " + std::to_string(ending.exitCode);
 }
 
-// Lays out drawings [from, to) one after another in one child; returns the records it sent and
-// how it ended.
-std::vector<RecordReader::Record> layOutInChild(const std::vector<Drawing>& drawings,
-                                                std::size_t from, std::size_t to, Effort effort,
-                                                const LayoutOptions& options,
-                                                platform::ChildEnding& ending) {
+// One drawing on its way: laid out with the normal settings first, then, when that fails, with
+// the fast ones.
+struct Job {
+  std::size_t index = 0;
+  Effort effort = Effort::Normal;
+  std::string text;     // the drawing's text
+  std::string key;      // its key in the cache; empty when there is none
+  std::string problem;  // why the normal layout failed
+};
+
+struct Worker {
+  platform::ChildProcess process;
+  std::deque<Job> jobs;  // sent or being sent, in order; the first is being laid out
+  std::string outgoing;  // what is still to be sent
   RecordReader reader;
-  ending = platform::runInChild(
-      [&](int output) {
-        for (std::size_t i = from; i < to; ++i) {
-          if (options.inChild) options.inChild(i, effort);
-          std::string svg, problem;
-          const bool ok = renderSvg(drawings[i], effort, svg, problem);
-          const std::string& body = ok ? svg : problem;
-          if (!platform::writeAll(output,
-                                  (ok ? "1 " : "0 ") + std::to_string(body.size()) + "\n") ||
-              !platform::writeAll(output, body))
-            return 1;
+  Clock::time_point deadline;
+};
+
+class Pool {
+ public:
+  Pool(std::size_t count, const std::function<Drawing(std::size_t)>& drawingAt,
+       const std::function<void(std::size_t, Picture&&)>& done, const LayoutOptions& options)
+      : count_(count),
+        drawingAt_(drawingAt),
+        done_(done),
+        options_(options),
+        cache_(options.cacheFolder ? *options.cacheFolder : userLayoutCacheFolder()),
+        program_(options.program.empty() ? layoutProgram() : options.program) {
+    if (!options.fault.empty())
+      environment_.push_back(std::string(kLayoutFaultVariable) + "=" + options.fault);
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    workers_.resize(std::min(count, options.processes ? options.processes : processors));
+  }
+
+  void run() {
+    while (finished_ < count_) {
+      // Round by round, so that a few drawings are spread over the processes.
+      for (std::size_t held = 1; held <= kDrawingsAhead; ++held)
+        for (Worker& worker : workers_)
+          if (worker.jobs.size() < held) give(worker);
+      wait();
+    }
+    // Each process sees its input end and leaves.
+    for (Worker& worker : workers_)
+      if (worker.process.running()) worker.process.finish(false);
+    cache_.forgetUnused();
+  }
+
+ private:
+  // The next job that needs a layout process; none when every drawing is handed out.
+  std::optional<Job> nextJob() {
+    if (!retries_.empty()) {
+      Job job = std::move(retries_.front());
+      retries_.pop_front();
+      return job;
+    }
+    while (next_ < count_) {
+      Job job;
+      job.index = next_++;
+      job.text = drawingText(drawingAt_(job.index));
+      if (cache_.enabled()) {
+        job.key = layoutKey(settings(Effort::Normal), job.text);
+        if (std::optional<std::string> svg = cache_.find(job.key)) {
+          if (options_.counts) ++options_.counts->fromCache;
+          finish(job.index, {Picture::How::Laid, std::move(*svg), {}});
+          continue;
         }
-        return 0;
-      },
-      [&](std::string_view bytes) { reader.take(bytes); }, options.timeLimit);
-  return std::move(reader.records);
-}
-
-}  // namespace
-
-namespace {
-
-// Lays out drawings [from, to) into `pictures`: one child after another until all are done, then
-// each one that failed again alone with the fast settings, then as a list.
-void drawRange(const std::vector<Drawing>& drawings, std::size_t from, std::size_t to,
-               const LayoutOptions& options, std::vector<Picture>& pictures) {
-  std::vector<std::size_t> failed;
-  std::size_t next = from;
-  while (next < to) {
-    platform::ChildEnding ending;
-    std::vector<RecordReader::Record> records =
-        layOutInChild(drawings, next, to, Effort::Normal, options, ending);
-    for (RecordReader::Record& record : records) {
-      if (record.ok) {
-        pictures[next].svg = std::move(record.bytes);
-      } else {
-        pictures[next].problem = std::move(record.bytes);
-        failed.push_back(next);
       }
-      ++next;
+      return job;
     }
-    // The child stopped before the end: the drawing it was working on is to blame.
-    if (next < to) {
-      pictures[next].problem = endingText(ending, options.timeLimit);
-      failed.push_back(next);
-      ++next;
+    return std::nullopt;
+  }
+
+  // Sends the worker the next drawing that needs a layout, if any.
+  void give(Worker& worker) {
+    std::optional<Job> job = nextJob();
+    if (!job) return;
+    if (!worker.process.running()) {
+      if (program_.empty() || !worker.process.start(program_, {}, environment_)) {
+        failed(std::move(*job), endingText({}, options_.timeLimit));
+        return;
+      }
+      if (options_.counts) ++options_.counts->processes;
+    }
+    if (options_.counts) ++options_.counts->layouts;
+    worker.outgoing += recordText(job->effort == Effort::Normal ? 'n' : 'f', job->text);
+    if (worker.jobs.empty()) worker.deadline = Clock::now() + options_.timeLimit;
+    worker.jobs.push_back(std::move(*job));
+  }
+
+  // Waits until some worker can write, has answered or has run out of time, and deals with it.
+  void wait() {
+    std::vector<pollfd> waits;
+    std::vector<Worker*> waiting;
+    Clock::time_point first = Clock::time_point::max();
+    for (Worker& worker : workers_) {
+      if (worker.jobs.empty()) continue;
+      const short events = worker.outgoing.empty() ? POLLIN : POLLIN | POLLOUT;
+      waits.push_back({worker.process.descriptor(), events, 0});
+      waiting.push_back(&worker);
+      first = std::min(first, worker.deadline);
+    }
+    if (waits.empty()) return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now()).count();
+    const int ready =
+        ::poll(waits.data(), waits.size(), static_cast<int>(std::clamp<long long>(left, 0, 1000)));
+    for (std::size_t k = 0; k < waits.size(); ++k) {
+      Worker& worker = *waiting[k];
+      if (ready > 0 && waits[k].revents != 0) serve(worker, waits[k].revents);
+      if (!worker.jobs.empty() && Clock::now() >= worker.deadline) ended(worker, true);
     }
   }
-  for (std::size_t i : failed) {
-    platform::ChildEnding ending;
-    std::vector<RecordReader::Record> records =
-        layOutInChild(drawings, i, i + 1, Effort::Fast, options, ending);
-    if (!records.empty() && records[0].ok) {
-      pictures[i].svg = std::move(records[0].bytes);
-      pictures[i].how = Picture::How::LaidFast;
-    } else {
-      pictures[i].svg = listPicture(drawings[i]);
-      pictures[i].how = Picture::How::Listed;
+
+  void serve(Worker& worker, short events) {
+    if ((events & POLLOUT) && !worker.outgoing.empty()) {
+      const long sent = worker.process.send(worker.outgoing);
+      if (sent < 0) return ended(worker, false);
+      worker.outgoing.erase(0, static_cast<std::size_t>(sent));
     }
+    if (!(events & (POLLIN | POLLHUP | POLLERR))) return;
+    char buffer[64 * 1024];
+    bool closed = false;
+    const long got = worker.process.receive(buffer, sizeof buffer, closed);
+    if (got > 0) {
+      worker.reader.take(std::string_view(buffer, static_cast<std::size_t>(got)));
+      worker.deadline = Clock::now() + options_.timeLimit;
+    } else if (closed) {
+      return ended(worker, false);
+    }
+    while (!worker.jobs.empty()) {
+      std::optional<Record> record = worker.reader.next();
+      if (!record) break;
+      Job job = std::move(worker.jobs.front());
+      worker.jobs.pop_front();
+      if (record->tag != '1') {
+        failed(std::move(job), std::move(record->bytes));
+      } else if (job.effort == Effort::Normal) {
+        cache_.store(job.key, record->bytes);
+        finish(job.index, {Picture::How::Laid, std::move(record->bytes), {}});
+      } else {
+        finish(job.index, {Picture::How::LaidFast, std::move(record->bytes), job.problem});
+      }
+    }
+    if (worker.reader.broken()) ended(worker, true);
   }
-}
+
+  // The worker's process stopped (or is stopped) before it answered: the drawing it was laying
+  // out is to blame; those sent after it go to another process as they were.
+  void ended(Worker& worker, bool kill) {
+    const platform::ChildEnding ending = worker.process.finish(kill);
+    std::deque<Job> jobs = std::move(worker.jobs);
+    worker.jobs.clear();
+    worker.outgoing.clear();
+    worker.reader = {};
+    if (jobs.empty()) return;
+    for (std::size_t k = jobs.size(); k-- > 1;) {
+      if (options_.counts) --options_.counts->layouts;
+      retries_.push_front(std::move(jobs[k]));
+    }
+    failed(std::move(jobs.front()), endingText(ending, options_.timeLimit));
+  }
+
+  void failed(Job job, std::string problem) {
+    if (job.effort == Effort::Normal) {
+      job.effort = Effort::Fast;
+      job.problem = std::move(problem);
+      retries_.push_back(std::move(job));
+      return;
+    }
+    finish(job.index, {Picture::How::Listed, listPicture(drawingAt_(job.index)), job.problem});
+  }
+
+  void finish(std::size_t index, Picture&& picture) {
+    ++finished_;
+    done_(index, std::move(picture));
+  }
+
+  const std::string& settings(Effort effort) {
+    std::string& text = settings_[effort == Effort::Normal ? 0 : 1];
+    if (text.empty()) text = layoutSettings(effort);
+    return text;
+  }
+
+  const std::size_t count_;
+  const std::function<Drawing(std::size_t)>& drawingAt_;
+  const std::function<void(std::size_t, Picture&&)>& done_;
+  const LayoutOptions& options_;
+  const LayoutCache cache_;
+  const std::string program_;
+  std::vector<std::string> environment_;
+  std::vector<Worker> workers_;
+  std::deque<Job> retries_;
+  std::size_t next_ = 0;
+  std::size_t finished_ = 0;
+  std::string settings_[2];
+};
 
 }  // namespace
+
+void drawPictures(std::size_t count, const std::function<Drawing(std::size_t)>& drawingAt,
+                  const std::function<void(std::size_t, Picture&&)>& done,
+                  const LayoutOptions& options) {
+  Pool(count, drawingAt, done, options).run();
+}
 
 std::vector<Picture> drawPictures(const std::vector<Drawing>& drawings,
                                   const LayoutOptions& options) {
   std::vector<Picture> pictures(drawings.size());
-  // Many small drawings (the files' own graphs) are shared among one child per processor.
-  constexpr std::size_t kDrawingsPerWorker = 32;
-  const std::size_t workers =
-      std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(),
-                                                    drawings.size() / kDrawingsPerWorker),
-                              1, 8);
-  std::vector<std::thread> threads;
-  for (std::size_t w = 1; w < workers; ++w)
-    threads.emplace_back([&, w] {
-      drawRange(drawings, drawings.size() * w / workers, drawings.size() * (w + 1) / workers,
-                options, pictures);
-    });
-  drawRange(drawings, 0, drawings.size() / workers, options, pictures);
-  for (std::thread& thread : threads) thread.join();
+  drawPictures(
+      drawings.size(), [&](std::size_t i) { return drawings[i]; },
+      [&](std::size_t i, Picture&& picture) { pictures[i] = std::move(picture); }, options);
   return pictures;
+}
+
+std::string layoutProgram() {
+  const std::string folder = platform::programFolder();
+  for (const std::string& program : {folder + "tarsel-layout", folder + TARSEL_RELATIVE_LAYOUT,
+                                     std::string(TARSEL_INSTALLED_LAYOUT)})
+    if (::access(program.c_str(), X_OK) == 0) return program;
+  return {};
 }
 
 std::string listPicture(const Drawing& drawing) {

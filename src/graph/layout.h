@@ -1,12 +1,14 @@
-// Pictures of drawings, laid out in a child process with a time limit. A layout that crashes,
-// hangs or reports errors is tried again with the fast settings; when that fails too, the
-// picture is a plain list of the includes, and the caller is told so. Nothing here throws or
-// stops the program.
+// Pictures of drawings, laid out by layout processes (tarsel-layout, one per processor, each
+// taking the next drawing) with a time limit. A layout that crashes, hangs or reports errors is
+// tried again with the fast settings; when that fails too, the picture is a plain list of the
+// includes, and the caller is told so. Pictures laid out before are taken from the layout cache.
+// Nothing here throws or stops the program.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,30 @@
 namespace tarsel::graph {
 
 inline constexpr std::chrono::milliseconds kLayoutTimeLimit{30000};
+// A layout process holds this many drawings at most: it is sent the next before it answers the
+// one it works on, so that it never waits for the program to be scheduled between two layouts.
+inline constexpr std::size_t kDrawingsAhead = 8;
+
+// What making the pictures took.
+struct LayoutCounts {
+  std::size_t layouts = 0;    // drawings sent to a layout process (a retry counts again)
+  std::size_t fromCache = 0;  // pictures taken from the cache
+  std::size_t processes = 0;  // layout processes started
+};
 
 struct LayoutOptions {
-  // How long one layout may take.
+  // How long a layout process may go without answering.
   std::chrono::milliseconds timeLimit = kLayoutTimeLimit;
-  // Called in the child process before each layout (tests make the child crash or hang there).
-  std::function<void(std::size_t drawing, Effort effort)> inChild;
+  // How many layout processes at most; 0: one per processor.
+  std::size_t processes = 0;
+  // The folder of the layout cache; none given: the user's (layout_cache.h); empty: no cache.
+  std::optional<std::string> cacheFolder;
+  // For tests: the fault the layout processes act out (kLayoutFaultVariable).
+  std::string fault;
+  // The layout program; empty: tarsel-layout, found beside this program or where it is installed.
+  std::string program;
+  // Counted up as the pictures are made, when given.
+  LayoutCounts* counts = nullptr;
 };
 
 struct Picture {
@@ -31,11 +51,21 @@ struct Picture {
   std::string problem;  // why the normal layout was not used; empty when it was
 };
 
-// One picture per drawing, in order. Many drawings share a child process.
+// Makes the pictures of drawings 0 to count - 1, asking `drawingAt` for each when its turn comes
+// (and again when it must be listed), and hands each to `done` as soon as it is finished, in no
+// set order; nothing is kept after. `done` is called on the caller's thread.
+void drawPictures(std::size_t count, const std::function<Drawing(std::size_t)>& drawingAt,
+                  const std::function<void(std::size_t, Picture&&)>& done,
+                  const LayoutOptions& options = {});
+
+// One picture per drawing, in order.
 std::vector<Picture> drawPictures(const std::vector<Drawing>& drawings,
                                   const LayoutOptions& options = {});
 
 // The includes of a drawing as a plain list in SVG, one line per include.
 std::string listPicture(const Drawing& drawing);
+
+// The layout program this program starts; empty when none is found.
+std::string layoutProgram();
 
 }  // namespace tarsel::graph

@@ -2,108 +2,137 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+
+extern char** environ;
 #endif
+
+#include <utility>
 
 namespace tarsel::platform {
 
-#ifdef _WIN32
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), socket_(std::exchange(other.socket_, -1)) {}
 
-ChildEnding runInChild(const std::function<int(int)>&, const std::function<void(std::string_view)>&,
-                       std::chrono::milliseconds) {
-  return {};
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+  if (this != &other) {
+    if (running()) finish(true);
+    pid_ = std::exchange(other.pid_, -1);
+    socket_ = std::exchange(other.socket_, -1);
+  }
+  return *this;
 }
 
-bool writeAll(int, std::string_view) {
+ChildProcess::~ChildProcess() {
+  if (running()) finish(true);
+}
+
+#ifdef _WIN32
+
+bool ChildProcess::start(const std::string&, const std::vector<std::string>&,
+                         const std::vector<std::string>&) {
   return false;
+}
+long ChildProcess::send(std::string_view) {
+  return -1;
+}
+long ChildProcess::receive(char*, std::size_t, bool& closed) {
+  closed = true;
+  return -1;
+}
+ChildEnding ChildProcess::finish(bool) {
+  return {};
 }
 
 #else
 
-bool writeAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+bool ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+  if (running()) finish(true);
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** variable = environ; variable && *variable; ++variable) envp.push_back(*variable);
+  for (const std::string& variable : environment)
+    envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
+
+  // The child's end becomes its standard input and output; every signal as by default and none
+  // blocked, whatever the caller's thread had set.
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+  posix_spawnattr_init(&attributes);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  const int failed =
+      ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(ends[1]);
+  if (failed != 0) {
+    ::close(ends[0]);
+    return false;
   }
+  ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+  pid_ = pid;
+  socket_ = ends[0];
   return true;
 }
 
-ChildEnding runInChild(const std::function<int(int)>& work,
-                       const std::function<void(std::string_view)>& receive,
-                       std::chrono::milliseconds quietLimit) {
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return {};
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(ends[0]);
-    ::close(ends[1]);
-    return {};
-  }
-  if (child == 0) {
-    ::close(ends[0]);
-    int code = 70;
-    try {
-      code = work(ends[1]);
-    } catch (...) {
-    }
-    ::_exit(code);
-  }
-  ::close(ends[1]);
-
-  using Clock = std::chrono::steady_clock;
-  bool killed = false;
-  auto deadline = Clock::now() + quietLimit;
-  char buffer[64 * 1024];
+long ChildProcess::send(std::string_view bytes) {
   for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) {
-      ::kill(child, SIGKILL);
-      killed = true;
-      break;
-    }
-    pollfd wait{ends[0], POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left, 1000)));
-    if (ready < 0 && errno != EINTR) {
-      ::kill(child, SIGKILL);
-      killed = true;
-      break;
-    }
-    if (ready <= 0) continue;
-    const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // the child closed its end: it is leaving
-    receive(std::string_view(buffer, static_cast<std::size_t>(got)));
-    deadline = Clock::now() + quietLimit;
+    // MSG_NOSIGNAL: a child that is gone makes this fail instead of stopping the program.
+    const ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent >= 0) return sent;
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
   }
-  ::close(ends[0]);
+}
 
+long ChildProcess::receive(char* buffer, std::size_t size, bool& closed) {
+  for (;;) {
+    const ssize_t got = ::recv(socket_, buffer, size, 0);
+    if (got >= 0) {
+      closed = got == 0;
+      return got;
+    }
+    if (errno == EINTR) continue;
+    closed = errno != EAGAIN && errno != EWOULDBLOCK;
+    return -1;
+  }
+}
+
+ChildEnding ChildProcess::finish(bool kill) {
+  if (!running()) return {};
+  if (kill) ::kill(pid_, SIGKILL);
+  ::close(socket_);
+  socket_ = -1;
   int status = 0;
-  // A child that closed its end but does not leave is stopped after the same time.
-  for (;;) {
-    const pid_t done = ::waitpid(child, &status, killed ? 0 : WNOHANG);
-    if (done == child) break;
-    if (done < 0 && errno != EINTR) return {ChildEnding::How::Crashed, 0};
-    if (done == 0) {
-      if (Clock::now() >= deadline) {
-        ::kill(child, SIGKILL);
-        killed = true;
-      } else {
-        ::usleep(1000);
-      }
-    }
-  }
-  if (killed) return {ChildEnding::How::TimedOut, 0};
+  pid_t done;
+  do {
+    done = ::waitpid(pid_, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  pid_ = -1;
+  if (done < 0) return {ChildEnding::How::Crashed, 0};
+  if (kill) return {ChildEnding::How::TimedOut, 0};
   if (WIFEXITED(status)) return {ChildEnding::How::Exited, WEXITSTATUS(status)};
   return {ChildEnding::How::Crashed, 0};
 }

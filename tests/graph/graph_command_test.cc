@@ -77,7 +77,7 @@ TEST(GraphCommand, WritesSvgOrDotAndListsTheCycles) {
   }
   std::string problem;
   EXPECT_TRUE(parsesAsXml(readFile(t / "g.svg"), problem)) << problem;
-  EXPECT_EQ(readFile(t / "g.dot").rfind("digraph include_graph {", 0), 0u);
+  EXPECT_EQ(readFile(t / "g.dot").rfind("digraph include_graph {", 0), 0u) << readFile(t / "g.dot");
   const auto full =
       runProcess(TARSELDOC_EXE, {"graph", t / "game/main.c", "-o", t / "full.dot", "--no-reduce"});
   ASSERT_EQ(full.exitCode, 0) << full.err;

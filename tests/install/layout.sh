@@ -13,6 +13,8 @@ icon_sizes() {
 expected_files() {
   {
     echo bin/tarseldoc
+    # The include graph's layout process, where it is built (not on Windows).
+    [ -f "$ROOT/src/graph/CMakeLists.txt" ] && echo libexec/tarseldoc/tarsel-layout
     echo share/man/man1/tarseldoc.1.gz
     (cd "$ROOT/templates" && find . -type f | sed 's|^\./|share/tarseldoc/templates/|')
     if [ "$GUI" = yes ]; then

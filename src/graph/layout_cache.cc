@@ -1,0 +1,159 @@
+#include "graph/layout_cache.h"
+
+#include <nettle/sha2.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace tarsel::graph {
+
+namespace {
+
+constexpr std::string_view kFirstLine = "tarsel-layout-cache 1\n";
+
+class Sha256 {
+ public:
+  Sha256() { sha256_init(&context_); }
+  Sha256& add(std::string_view bytes) {
+    sha256_update(&context_, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    return *this;
+  }
+  std::string hex() {
+    std::uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&context_, sizeof digest, digest);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (std::uint8_t byte : digest) {
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 15];
+    }
+    return out;
+  }
+
+ private:
+  sha256_ctx context_;
+};
+
+}  // namespace
+
+std::string userLayoutCacheFolder() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
+    return std::string(cache) + "/tarseldoc/layouts";
+  if (const char* home = std::getenv("HOME"); home && *home == '/')
+    return std::string(home) + "/.cache/tarseldoc/layouts";
+  return {};
+}
+
+std::string layoutKey(std::string_view settings, std::string_view drawingText) {
+  // The settings' length first, so that no split of the same bytes gives the same key.
+  return Sha256().add(std::to_string(settings.size()) + '\n').add(settings).add(drawingText).hex();
+}
+
+std::string cacheEntry(std::string_view key, std::string_view svg) {
+  std::string out(kFirstLine);
+  out += key;
+  out += '\n';
+  out += Sha256().add(svg).hex();
+  out += ' ';
+  out += std::to_string(svg.size());
+  out += '\n';
+  out += svg;
+  return out;
+}
+
+std::optional<std::size_t> pictureStart(std::string_view entry, std::string_view key) {
+  std::string_view bytes = entry;
+  if (bytes.substr(0, kFirstLine.size()) != kFirstLine) return std::nullopt;
+  bytes.remove_prefix(kFirstLine.size());
+  if (key.empty() || bytes.substr(0, key.size()) != key || bytes.size() <= key.size() ||
+      bytes[key.size()] != '\n')
+    return std::nullopt;
+  bytes.remove_prefix(key.size() + 1);
+  constexpr std::size_t kHexDigest = 2 * SHA256_DIGEST_SIZE;
+  if (bytes.size() <= kHexDigest || bytes[kHexDigest] != ' ') return std::nullopt;
+  const std::string_view digest = bytes.substr(0, kHexDigest);
+  bytes.remove_prefix(kHexDigest + 1);
+  std::size_t length = 0;
+  const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), length);
+  if (error != std::errc() || end == bytes.data() + bytes.size() || *end != '\n' ||
+      bytes.substr(0, static_cast<std::size_t>(end - bytes.data())) != std::to_string(length))
+    return std::nullopt;
+  bytes.remove_prefix(static_cast<std::size_t>(end - bytes.data()) + 1);
+  if (bytes.size() != length || Sha256().add(bytes).hex() != digest) return std::nullopt;
+  return entry.size() - bytes.size();
+}
+
+std::string LayoutCache::path(const std::string& key) const {
+  return folder_ + '/' + key.substr(0, 2) + '/' + key.substr(2);
+}
+
+std::optional<std::string> LayoutCache::find(const std::string& key) const {
+  if (!enabled()) return std::nullopt;
+  std::ifstream in(path(key), std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  const std::optional<std::size_t> start = pictureStart(bytes, key);
+  if (!start) return std::nullopt;
+  bytes.erase(0, *start);
+  // Marked as used, so that forgetUnused keeps it.
+  std::error_code error;
+  std::filesystem::last_write_time(path(key), std::filesystem::file_time_type::clock::now(), error);
+  return bytes;
+}
+
+void LayoutCache::store(const std::string& key, std::string_view svg) const {
+  if (!enabled()) return;
+  const std::string file = path(key);
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+  if (error) return;
+  // Another export, or another thread of this one, may write the same entry at the same time.
+  static std::atomic<unsigned> written{0};
+  const std::string temporary =
+      file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++written);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    const std::string entry = cacheEntry(key, svg);
+    out.write(entry.data(), static_cast<std::streamsize>(entry.size()));
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(temporary, error);
+      return;
+    }
+  }
+  std::filesystem::rename(temporary, file, error);
+  if (error) std::filesystem::remove(temporary, error);
+}
+
+void LayoutCache::forgetUnused() const {
+  if (!enabled()) return;
+  namespace fs = std::filesystem;
+  using Clock = fs::file_time_type::clock;
+  const auto now = Clock::now();
+  std::error_code error;
+  const fs::path stamp = fs::path(folder_) / "last-cleaned";
+  const auto cleaned = fs::last_write_time(stamp, error);
+  if (!error && now - cleaned < std::chrono::hours(24)) return;
+  const auto oldest = now - std::chrono::hours(24 * kUnusedDays);
+  std::vector<fs::path> unused;
+  for (fs::recursive_directory_iterator it(folder_, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path() == stamp || !it->is_regular_file(error)) continue;
+    if (const auto written = it->last_write_time(error); !error && written < oldest)
+      unused.push_back(it->path());
+  }
+  for (const fs::path& file : unused) fs::remove(file, error);
+  std::ofstream{stamp.string(), std::ios::trunc};
+}
+
+}  // namespace tarsel::graph
