@@ -112,7 +112,13 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     graph::GraphSite graphSite;
     if (graphBuilder) {
       try {
-        graphSite = graph::graphForSite(graphBuilder->finish(tree), true);
+        // Each picture is written as soon as it is laid out and let go of, so that a big
+        // project's drawings are never all held at once.
+        const std::string folder = outputFolder.back() == '/' ? outputFolder : outputFolder + '/';
+        graphSite = graph::graphForSite(graphBuilder->finish(tree), true, {},
+                                        [&](const std::string& name, std::string&& bytes) {
+                                          disk.writeFile(folder + name, bytes);
+                                        });
         ctx.extras = &graphSite.extras;
       } catch (const std::exception& e) {
         graphSite.notes = {std::string("the include graph could not be drawn: ") + e.what()};
