@@ -56,8 +56,11 @@ WindowProject::WindowProject() = default;
 WindowProject WindowProject::load(platform::Disk& disk, const std::string& path) {
   WindowProject loaded;
   loaded.file_ = project::loadProjectFile(disk, path);
-  loaded.shown_ = project::toDocumentation(
-      project::withPathsFrom(loaded.file_.settings, project::folderOf(path)), disk);
+  // A name written on Windows is stored as text; the window works on the file's own bytes.
+  project::ProjectSettings found = loaded.file_.settings;
+  project::findPathsWrittenAsText(found, project::folderOf(path), disk);
+  loaded.shown_ =
+      project::toDocumentation(project::withPathsFrom(found, project::folderOf(path)), disk);
   return loaded;
 }
 
