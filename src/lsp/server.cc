@@ -63,7 +63,9 @@ void Server::take(const std::string& body) {
   if (!message["method"].is_string() || (message.contains("id") && !isId(id)))
     return fail(isId(id) ? id : json(), error::kInvalidRequest,
                 "\"method\" is a text and \"id\" a whole number or a text");
-  if (message.contains("params") && !message["params"].is_object() && !message["params"].is_array())
+  // Some clients send null for no params, as for shutdown.
+  const json& params = message.contains("params") ? message["params"] : json::object();
+  if (!params.is_object() && !params.is_array() && !params.is_null())
     return fail(message.contains("id") ? id : json(), error::kInvalidRequest,
                 "\"params\" is an object or an array");
   if (message["method"] == "$/cancelRequest" && !message.contains("id")) {

@@ -55,6 +55,12 @@ std::size_t nameStart(model::DeclarationKind kind, std::string_view line, std::s
   return at == std::string_view::npos ? 0 : at;
 }
 
+// A comment as it reads: without its "//" and the blanks around it.
+std::string_view commentText(std::string_view comment) {
+  if (comment.starts_with("//")) comment.remove_prefix(2);
+  return scan::cleanstring(comment);
+}
+
 json markdown(const std::string& value) {
   return {{"kind", "markdown"}, {"value", value}};
 }
@@ -247,7 +253,8 @@ std::string Workspace::declarationText(const IndexedDeclaration& d, ScannedProje
     line = text->lines[d.line];
   std::string out = "**" + singular(d.kind) + "** `" + clientText(d.name) + "`\n\n```\n" +
                     clientText(line) + "\n```\n";
-  if (!d.comment.empty()) out += "\n" + markdownEscaped(clientText(d.comment)) + "\n";
+  if (const std::string_view comment = commentText(d.comment); !comment.empty())
+    out += "\n" + markdownEscaped(clientText(comment)) + "\n";
   out += "\n" + markdownEscaped(shownPath(path, project.setup)) + ":" + std::to_string(d.line + 1);
   return out;
 }
@@ -258,7 +265,7 @@ std::string Workspace::includeText(const std::string& path, const IncludeAt& inc
   const std::string directive = "`#include \"" + clientText(include.name) + "\"`";
   if (exists(target)) return directive + " → " + markdownEscaped(shownPath(target, setup));
   return directive + ": **not found**, looked in " +
-         markdownEscaped(shownPath(std::string(platform::folderPart(path)), setup));
+         markdownEscaped(clientText(diskSpelling(std::string(platform::folderPart(path)))));
 }
 
 json Workspace::hover(const json& params) {
@@ -324,7 +331,7 @@ json Workspace::documentSymbols(const json& params) {
                    {"kind", kSymbolKinds[model::indexOf(c.kind)]},
                    {"range", range(path, {c.line, 0}, {c.line, line.size()})},
                    {"selectionRange", range(path, {c.line, start}, {c.line, start + name.size()})}};
-    if (const std::string_view comment = store.text(c.comment); !comment.empty())
+    if (const std::string_view comment = commentText(store.text(c.comment)); !comment.empty())
       symbol["detail"] = clientText(comment);
     groups[model::indexOf(c.kind)].push_back(std::move(symbol));
   }
