@@ -6,7 +6,7 @@ endif()
 file(GLOB TARSEL_LSP_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/lsp/*_test.cc)
 add_executable(tarsel_lsp_tests ${TARSEL_LSP_TESTS} lsp/lsp_session.cc support/temp_folder.cc)
 target_include_directories(tarsel_lsp_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tarsel_lsp_tests PRIVATE tarsellsp GTest::gtest GTest::gtest_main)
+target_link_libraries(tarsel_lsp_tests PRIVATE tarselcli GTest::gtest GTest::gtest_main)
 tarsel_warnings(tarsel_lsp_tests)
 gtest_discover_tests(tarsel_lsp_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 

@@ -24,6 +24,12 @@ int runLsp(const std::vector<std::string>& args, std::ostream& out, std::ostream
   prepareApp(app, "lsp");
   bool stdio = false;
   addOwnOption(app, kLspOptions, "--stdio", stdio);
+  // The editor names the files; a word here is a slip, not a main file.
+  for (const std::string& arg : args)
+    if (arg.empty() || arg[0] != '-') {
+      printUsageError(err, "lsp takes no file (the editor names the files): '" + arg + "'");
+      return kUsage;
+    }
   if (auto code = parseCommandLine(app, args, out, err)) return *code;
   return lsp::serve(std::cin, out, err, disk);
 }
