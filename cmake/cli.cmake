@@ -1,12 +1,12 @@
 # The command line, tarseldoc, and what it links: the project file and coverage, which every
 # build has, and the include graph and the live preview where they are built (the graph is not
-# built on Windows, the preview not without cpp-httplib). Its sources name the optional ones only
-# behind TARSEL_HAVE_GRAPH and TARSEL_HAVE_PREVIEW, which their libraries define.
+# built on Windows, the preview not without cpp-httplib), and the language server. Its sources name the optional ones only
+# behind TARSEL_HAVE_GRAPH, TARSEL_HAVE_PREVIEW and TARSEL_HAVE_LSP, which their libraries define.
 file(GLOB TARSEL_CLI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/cli/*.cc)
 list(FILTER TARSEL_CLI_SOURCES EXCLUDE REGEX ".*/main\\.cc$")
 add_library(tarselcli STATIC ${TARSEL_CLI_SOURCES})
 target_link_libraries(tarselcli PUBLIC tarselcore tarselproject tarselcoverage)
-foreach(optional tarselgraph tarselpreview)
+foreach(optional tarselgraph tarselpreview tarsellsp)
   if(TARGET ${optional})
     target_link_libraries(tarselcli PUBLIC ${optional})
   endif()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while:  fuzz/run.sh TARGET SECONDS [extra libFuzzer flags]
-# TARGET is extract, discovery, export, project_file or request. Builds the targets with clang in
+# TARGET is extract, discovery, export, project_file, request or lsp. Builds the targets with clang in
 # build-fuzz (or $TARSEL_FUZZ_BUILD) when needed. Starts from the committed seeds in fuzz/corpus/TARGET and keeps
 # what it learns in BUILD/corpus/TARGET, so the committed seeds stay small; a crash, a failed
 # check, a hang (one input over 120 s) or a leak is saved under BUILD/artifacts/ and fails the run.

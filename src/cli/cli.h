@@ -48,6 +48,10 @@ int runCoverage(const std::vector<std::string>& args, std::ostream& out, std::os
 int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              platform::Disk& disk);
 #endif
+#ifdef TARSEL_HAVE_LSP
+int runLsp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           platform::Disk& disk);
+#endif
 #ifdef TARSEL_HAVE_PREVIEW
 // `export` with --watch, and `serve`: the export again after every change, the second with a
 // server. runExportOrWatch is `export`: runExport, or the watch when --watch is given.

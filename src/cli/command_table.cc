@@ -71,6 +71,15 @@ std::span<const Command> commands() {
        kGraphOptions,
        runGraph},
 #endif
+#ifdef TARSEL_HAVE_LSP
+      {"lsp",
+       {"[--stdio]"},
+       "Runs the language server for editors: hover, go to definition, the outline and missing "
+       "includes, from the same scan as the site, over standard input and output.",
+       kNoSettings,
+       kLspOptions,
+       runLsp},
+#endif
   };
   return kCommands;
 }

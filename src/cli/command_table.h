@@ -59,5 +59,6 @@ extern const std::span<const OwnOption> kCoverageOptions;
 extern const std::span<const OwnOption> kGraphOptions;
 extern const std::span<const OwnOption> kExportOwnOptions;
 extern const std::span<const OwnOption> kServeOptions;
+extern const std::span<const OwnOption> kLspOptions;
 
 }  // namespace tarsel::cli

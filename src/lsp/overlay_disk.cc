@@ -1,0 +1,64 @@
+#include "lsp/overlay_disk.h"
+
+#include <algorithm>
+
+namespace tarsel::lsp {
+
+void OverlayDisk::put(const std::string& path, std::string text) {
+  for (Buffer& b : buffers_)
+    if (b.path == path) {
+      b.text = std::move(text);
+      return;
+    }
+  buffers_.push_back({path, below_.fileIdentity(path), std::move(text)});
+}
+
+void OverlayDisk::remove(std::string_view path) {
+  std::erase_if(buffers_, [&](const Buffer& b) { return b.path == path; });
+}
+
+void OverlayDisk::refresh() {
+  below_.forgetListings();
+  for (Buffer& b : buffers_) b.identity = below_.fileIdentity(b.path);
+}
+
+const OverlayDisk::Buffer* OverlayDisk::bufferFor(std::string_view path) {
+  if (buffers_.empty()) return nullptr;
+  for (const Buffer& b : buffers_)
+    if (b.path == path) return &b;
+  const std::optional<std::string> identity = below_.fileIdentity(path);
+  if (!identity) return nullptr;
+  for (const Buffer& b : buffers_)
+    if (b.identity == identity) return &b;
+  return nullptr;
+}
+
+bool OverlayDisk::isFile(std::string_view path) {
+  return bufferFor(path) || below_.isFile(path);
+}
+
+std::string OverlayDisk::readStart(std::string_view path, std::size_t limit) {
+  if (const Buffer* b = bufferFor(path)) return b->text.substr(0, limit);
+  return below_.readStart(path, limit);
+}
+
+void OverlayDisk::writePieces(std::string_view path, std::span<const std::string_view>) {
+  throw platform::FileError("write", std::string(path), "the language server writes no file");
+}
+
+void OverlayDisk::makeFolders(std::string_view path) {
+  throw platform::FileError("create", std::string(path), "the language server writes no file");
+}
+
+std::optional<std::string> OverlayDisk::fileIdentity(std::string_view path) {
+  if (const Buffer* b = bufferFor(path)) return b->identity ? *b->identity : b->path;
+  return below_.fileIdentity(path);
+}
+
+std::optional<platform::FileStamp> OverlayDisk::fileStamp(std::string_view path) {
+  if (const Buffer* b = bufferFor(path))
+    return platform::FileStamp{b->identity ? *b->identity : b->path, std::nullopt, std::nullopt};
+  return below_.fileStamp(path);
+}
+
+}  // namespace tarsel::lsp

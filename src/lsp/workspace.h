@@ -1,0 +1,91 @@
+// What the server knows of the scripts: the editor's open buffers, the projects they belong to
+// and their scans, and the answers built from them (hover, definition, document symbols, the
+// diagnostics of missing includes). The scans go through an overlay of the disk, so unsaved
+// buffers count; a change marks every project for a new scan at the next question.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lsp/overlay_disk.h"
+#include "lsp/positions.h"
+#include "lsp/script_project.h"
+#include "lsp/script_text.h"
+#include "lsp/server.h"
+#include "platform/line_list.h"
+
+namespace tarsel::lsp {
+
+class Workspace {
+ public:
+  // Registers its handlers with the server; reads through `disk`, and writes nothing.
+  Workspace(Server& server, platform::Disk& disk);
+
+ private:
+  struct Document {
+    std::string path;
+    std::string text;
+  };
+  struct Scanned {
+    std::unique_ptr<ScannedProject> project;
+    std::uint64_t generation = 0;
+  };
+  struct FileText {
+    platform::LineList lines;
+    ByteEncoding encoding;
+  };
+  // A place the editor asks about, in the file's bytes.
+  struct Asked {
+    std::string path;
+    const FileText* text;
+    std::size_t line = 0, byte = 0;
+  };
+
+  void initialize(const nlohmann::json& params, nlohmann::json& capabilities);
+  void opened(const nlohmann::json& params);
+  void changed(const nlohmann::json& params);
+  void closed(const nlohmann::json& params);
+  void filesChanged();
+  nlohmann::json hover(const nlohmann::json& params);
+  nlohmann::json definition(const nlohmann::json& params);
+  nlohmann::json documentSymbols(const nlohmann::json& params);
+
+  std::string pathOf(const nlohmann::json& textDocument) const;
+  // The file's lines as the editor has them: its buffer, else the disk's file; none when neither.
+  const FileText* textOf(const std::string& path);
+  std::optional<Asked> asked(const nlohmann::json& params);
+  ScannedProject& projectOf(const std::string& path);
+  // The file an include directive of the file at `path` leads to, by the scan's rule: the name as
+  // written, after the including file's folder.
+  std::string includedPath(const std::string& path, const IncludeAt& include) const;
+  bool exists(const std::string& path) { return overlay_.isFile(path); }
+  // The path as the disk spells it, and as the editor's messages show it.
+  std::string diskSpelling(const std::string& path);
+  std::string shownPath(const std::string& path, const ProjectSetup& setup);
+
+  nlohmann::json range(const std::string& path, BytePlace start, BytePlace end);
+  nlohmann::json nameLocation(const IndexedDeclaration& d, const ScannedProject& project);
+  std::string declarationText(const IndexedDeclaration& d, ScannedProject& project);
+  std::string includeText(const std::string& path, const IncludeAt& include,
+                          const ProjectSetup& setup);
+  void publishDiagnostics();
+  void tellAboutProjectFile(const ProjectSetup& setup);
+  void changedAll();
+
+  Server& server_;
+  OverlayDisk overlay_;
+  std::vector<std::string> workspaceFolders_;
+  std::map<std::string, Document> documents_;  // by URI
+  std::map<std::string, Scanned> projects_;    // by project file, or by main script
+  std::uint64_t generation_ = 1;               // raised by every change of a file
+  std::map<std::string, FileText> texts_;      // files read since the last change
+  std::set<std::string> told_;                 // the messages about project files shown once
+};
+
+}  // namespace tarsel::lsp

@@ -1,0 +1,2 @@
+var patrol_speed = 5; // how fast guards walk
+action patrol_guard() // walks the route

@@ -1,0 +1,10 @@
+#!/bin/sh
+# Neovim's built-in client, headless, against tarseldoc lsp: run.sh NVIM TARSELDOC
+# The project is copied first, so that nothing the editor might leave behind lands in the sources.
+set -eu
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp -R "$here/project" "$work/project"
+TARSELDOC="$2" PROJECT="$work/project" HOME="$work" XDG_STATE_HOME="$work" \
+  timeout 60 "$1" --headless --clean -c "luafile $here/hover_definition.lua"
