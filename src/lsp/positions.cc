@@ -3,20 +3,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/text.h"
+
 namespace tarsel::lsp {
 
 namespace {
 
-// The characters Windows-1252 gives the bytes 0x80 to 0x9F; the five it leaves out stand for
-// themselves, as the window shows them.
-constexpr std::uint16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-std::uint32_t windows1252(unsigned char byte) {
-  return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
-}
+using platform::windows1252;
 
 // One character of a text: where its bytes end and what it is.
 struct Character {

@@ -127,13 +127,17 @@ void appendUtf8(std::string& out, std::uint32_t code) {
 
 }  // namespace
 
+std::uint32_t windows1252(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
 std::string toUtf8(std::string_view bytes) {
   if (validUtf8(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() * 2);
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
-    appendUtf8(out, c >= 0x80 && c < 0xA0 ? kHighControls[c - 0x80] : c);
+    appendUtf8(out, windows1252(c));
   }
   return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ std::string escapeMarkup(std::string_view text);
 // anything else is read as Windows-1252, the code page the scripts were written in, as the pages
 // and the window show it (its five undefined bytes become the control characters of that number).
 std::string toUtf8(std::string_view bytes);
+// The character toUtf8 reads a byte as, when its text is not UTF-8.
+std::uint32_t windows1252(unsigned char byte);
 
 // The bytes toUtf8 read as Windows-1252 to give `text`: for a name that was stored as text (in a
 // project file) and is looked for on the disk. Nothing when `text` is plain ASCII or holds a
