@@ -215,6 +215,11 @@ namespace {
 // Coverage speaks of files: a file that is not there is listed once, under the first spelling
 // that reached it, however many spellings of its path the scan met.
 TEST(CoverageReport, AMissingFileIsListedOnceHoweverItIsSpelled) {
+#ifdef _WIN32
+  // The cross-folder cycle grows its spellings until the disk refuses them, which the Windows
+  // disk, taking paths of 32,767 characters, does only after minutes under Wine.
+  GTEST_SKIP() << "the cycle's spellings are cut short only by a POSIX path limit";
+#endif
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // the first is the main file

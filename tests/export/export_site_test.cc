@@ -405,6 +405,9 @@ class CaseFoldingDisk : public platform::RealDisk {
 // Two pages whose names differ only in case are two files where the folder tells case apart,
 // and one file, said, where it does not.
 TEST(ExportSite, PagesWhoseNamesDifferOnlyInCaseAreSaidWhereTheyShareAFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows folder cannot hold util.h and UTIL.h side by side";
+#endif
   ExportFixture f;
   f.write("game/main.c", "#include \"util.h\"\n#include \"UTIL.h\"\n");
   f.write("game/util.h", "var lower;\n");
