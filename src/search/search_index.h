@@ -1,0 +1,46 @@
+// The site's search index: what the export hands over for each declaration, and the files that
+// the search box in every page loads from the export folder, with or without a server.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/declaration_kind.h"
+
+namespace tarsel::search {
+
+// One declaration as the site's search finds it. Texts hold the bytes the tree holds; the index
+// shows them as the pages do.
+struct Entry {
+  std::string name;
+  model::DeclarationKind kind = model::DeclarationKind::Functions;
+  std::string file;     // the file as the tree names it, e.g. "ai\patrol.c"
+  int line = 0;         // the declaration's line in its file, from 1; 0 when not known
+  std::string page;     // its file's page, relative to the export folder; "" when it has none
+  std::string anchor;   // the declaration's id on that page; "" when the file has no page
+  std::string summary;  // the first line of its comment, as the page writes it; may be ""
+};
+
+// A file of the index, named relative to the export folder with '/' between folders.
+struct IndexFile {
+  std::string name;
+  std::string bytes;
+};
+
+// The index of a whole export, in the order the entries were given; the same entries give the
+// same bytes.
+std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries);
+
+// The lines a page adds to its <head> when search is on; `toRoot` leads from the page to the
+// export folder ("" for a page at its top).
+std::string searchHeadLines(std::string_view toRoot);
+
+// The search box, placed by the page frame right after the header block.
+std::string searchBoxLines(std::string_view toRoot);
+
+// The files the search box needs beside the index, copied from the template folder.
+inline constexpr std::string_view kScriptFile = "search.js";
+inline constexpr std::string_view kStyleFile = "search.css";
+
+}  // namespace tarsel::search
