@@ -3,45 +3,18 @@
 // that matter most: each declaration form the scan takes, #include lines and comments.
 const { test, before } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const oniguruma = require('vscode-oniguruma');
-const textmate = require('vscode-textmate');
+const { loadGrammar, tokenize: tokenizeWith } = require('./grammar');
 
-const grammarFile = path.join(__dirname, '..', 'syntaxes', 'tarsel.tmLanguage.json');
 let grammar;
-
 before(async () => {
-  const wasm = fs.readFileSync(require.resolve('vscode-oniguruma/release/onig.wasm'));
-  await oniguruma.loadWASM(wasm.buffer.slice(wasm.byteOffset, wasm.byteOffset + wasm.byteLength));
-  const registry = new textmate.Registry({
-    onigLib: Promise.resolve({
-      createOnigScanner: (sources) => new oniguruma.OnigScanner(sources),
-      createOnigString: (text) => new oniguruma.OnigString(text),
-    }),
-    loadGrammar: async (scopeName) =>
-      scopeName === 'source.tarsel'
-        ? textmate.parseRawGrammar(fs.readFileSync(grammarFile, 'utf8'), grammarFile)
-        : null,
-  });
-  grammar = await registry.loadGrammar('source.tarsel');
+  grammar = await loadGrammar();
 });
 
-// Each token of the lines as [text, innermost scope], blanks left out; lines run in order so
-// that a block comment carries over.
-function tokenize(...lines) {
-  let state = textmate.INITIAL;
-  const out = [];
-  for (const line of lines) {
-    const result = grammar.tokenizeLine(line, state);
-    for (const token of result.tokens) {
-      const text = line.slice(token.startIndex, token.endIndex);
-      if (text.trim() !== '') out.push([text, token.scopes[token.scopes.length - 1]]);
-    }
-    state = result.ruleStack;
-  }
-  return out;
-}
+// Each token of the lines as [text, innermost scope], blanks left out.
+const tokenize = (...lines) =>
+  tokenizeWith(grammar, lines)
+    .filter((token) => token.text.trim() !== '')
+    .map((token) => [token.text, token.scope]);
 
 // The scope of the token with this text, blanks at its ends aside.
 function scopeOf(tokens, text) {
