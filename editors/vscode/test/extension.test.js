@@ -138,3 +138,9 @@ test('deactivating stops the server', async () => {
   await extension.deactivate();
   assert.equal(world.clients[0].state, State.Stopped);
 });
+
+test('every command package.json contributes is registered, and only those', async () => {
+  await extension.activate(context());
+  const contributed = require('../package.json').contributes.commands.map((c) => c.command);
+  assert.deepEqual([...world.commands.keys()].sort(), contributed.sort());
+});
