@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "export/page_frame.h"
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
@@ -68,26 +69,18 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<search::Entry> entries;
     using model::ProjectNode;
-    const ProjectNode first = tree.nodeCount() > 0 ? tree.nodeAt(0) : ProjectNode();
-    for (ProjectNode root = first; root.valid(); root = tree.nextSibling(root))
-      for (ProjectNode section = tree.firstChild(root); section.valid();
-           section = tree.nextSibling(section))
-        for (ProjectNode file = tree.firstChild(section); file.valid();
-             file = tree.nextSibling(file)) {
-          const std::string name(tree.text(file));
-          const bool page = disk.isFile(mainFolder + name);
-          for (model::DeclarationKind kind : model::kAllDeclarationKinds) {
-            const ProjectNode category = tree.categoryNode(file, kind);
-            int n = 0;
-            for (ProjectNode d = tree.firstChild(category); d.valid(); d = tree.nextSibling(d))
-              entries.push_back({std::string(tree.text(d)), kind, name, 0,
-                                 page ? name + ".html" : "",
-                                 page ? std::string(model::kindName(kind)) + "-" +
-                                            std::to_string(++n)
-                                      : "",
-                                 summaryOf(tree, d)});
-          }
-        }
+    for (const site::FileEntry& file : site::fileEntries(tree, mainFolder, disk)) {
+      const std::string name(file.text);
+      for (model::DeclarationKind kind : model::kAllDeclarationKinds) {
+        int n = 0;
+        for (ProjectNode d = tree.firstChild(tree.categoryNode(file.node, kind)); d.valid();
+             d = tree.nextSibling(d))
+          entries.push_back(
+              {std::string(tree.text(d)), kind, name, 0, file.present ? name + ".html" : "",
+               file.present ? std::string(model::kindName(kind)) + "-" + std::to_string(++n) : "",
+               summaryOf(tree, d)});
+      }
+    }
     const auto files = search::indexFiles(entries);
     const auto took = std::chrono::steady_clock::now() - start;
     std::size_t bytes = 0, largest = 0;
@@ -96,8 +89,9 @@ int main(int argc, char** argv) {
       bytes += f.bytes.size();
       largest = std::max(largest, f.bytes.size());
     }
-    std::string page = "<html>\r\n<head>\r\n<title>Search bench</title><link rel=\"stylesheet\" "
-                       "href=\"doc.css\" media=\"screen\" />\r\n";
+    std::string page =
+        "<html>\r\n<head>\r\n<title>Search bench</title><link rel=\"stylesheet\" "
+        "href=\"doc.css\" media=\"screen\" />\r\n";
     page += search::searchHeadLines("") + "\r\n</head>\r\n<body>\r\n";
     page += search::searchBoxLines("") + "\r\n</body>\r\n</html>\r\n";
     write(site / "index.html", page);
@@ -106,8 +100,8 @@ int main(int argc, char** argv) {
                                  std::filesystem::copy_options::overwrite_existing);
     std::cout << "declarations " << entries.size() << "\nindex_ms "
               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
-              << "\nindex_files " << files.size() << "\nindex_bytes " << bytes
-              << "\nlargest_file " << largest << "\n";
+              << "\nindex_files " << files.size() << "\nindex_bytes " << bytes << "\nlargest_file "
+              << largest << "\n";
   } catch (const std::exception& e) {
     std::cerr << "tarsel_search_site: " << e.what() << "\n";
     return 1;

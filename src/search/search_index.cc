@@ -40,7 +40,9 @@ struct Run {
   unsigned kinds = 0;
 };
 
-void appendNumber(std::string& out, std::size_t n) { out += std::to_string(n); }
+void appendNumber(std::string& out, std::size_t n) {
+  out += std::to_string(n);
+}
 
 void appendRun(std::string& out, const Run& run) {
   out += '[';

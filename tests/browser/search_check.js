@@ -69,10 +69,18 @@ async function run() {
 	const input = box.querySelector('input');
 	const list = box.querySelector('[role="listbox"]');
 
-	// Nothing of the index before the box is used.
-	const indexLoads = (w) => w.performance.getEntriesByType('resource')
-		.filter((r) => r.name.includes('/search/')).length;
+	// Nothing of the index before the box is used: every file of it calls tarselSearchData.
+	let loadsSeen = 0;
+	const deliver = win.tarselSearchData;
+	win.tarselSearchData = (name, data) => {
+		loadsSeen++;
+		deliver(name, data);
+	};
+	const indexLoads = () => loadsSeen;
+	await sleep(200);
 	check(indexLoads(win) === 0, 'the index was loaded before the box was used');
+	check(doc.querySelectorAll('script[src*="search/"]').length === 0,
+		'a script of the index is in the page before the box was used');
 
 	// "/" and "s" focus the box, but not while typing in it.
 	key(doc.body, '/');

@@ -93,12 +93,12 @@ int main(int argc, char** argv) {
       int line = 1;
       for (const Declaration& d : file.declarations) {
         const std::string pageName = file.page ? std::string(file.name) + ".html" : "";
-        entries.push_back({d.name, d.kind, file.name, line, pageName,
-                           file.page ? d.anchor : "", d.comment});
+        entries.push_back(
+            {d.name, d.kind, file.name, line, pageName, file.page ? d.anchor : "", d.comment});
         line += 4;
         content += std::string("<h3 id=\"") + d.anchor + "\">" + d.name +
-                   "<a class=\"permalink\" href=\"#" + d.anchor + "\">#</a></h3>\n<p>" +
-                   d.comment + "</p>\n<br>\n";
+                   "<a class=\"permalink\" href=\"#" + d.anchor + "\">#</a></h3>\n<p>" + d.comment +
+                   "</p>\n<br>\n";
       }
       // Room below the last heading, so that landing on an anchor scrolls.
       content += "<div style=\"height: 3000px\"></div>\n";

@@ -1,10 +1,12 @@
 // The index's files: what the search box reads from them, how texts are written into their
 // JavaScript, and how big they grow on a project of hundreds of thousands of declarations.
+#include "search/search_index.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -12,7 +14,6 @@
 
 #include "search/index_layout.h"
 #include "search/index_text.h"
-#include "search/search_index.h"
 
 namespace tarsel::search {
 namespace {
@@ -39,7 +40,7 @@ Entry entry(std::string name, DeclarationKind kind, std::string file, int line,
             std::string summary = "") {
   std::string page = file + ".html";
   std::string anchor = "fn-" + name;
-  return {std::move(name), kind, std::move(file), line, std::move(page), std::move(anchor),
+  return {std::move(name),   kind, std::move(file), line, std::move(page), std::move(anchor),
           std::move(summary)};
 }
 
@@ -59,7 +60,9 @@ TEST(SearchIndexText, JavaScriptStringsHoldOnlyAsciiAndNothingThatEndsAScript) {
       {"</script><script>alert(1)</script>",
        R"("\u003c/script>\u003cscript>alert(1)\u003c/script>")"},
       {"<!-- x", R"("\u003c!-- x")"},
-      {"a\xE2\x80\xA8" "b\xE2\x80\xA9", R"("a\u2028b\u2029")"},
+      {"a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
+       R"("a\u2028b\u2029")"},
       {"caf\xC3\xA9", R"("caf\u00e9")"},
       {"\xF0\x9F\x9A\x80", R"("\ud83d\ude80")"},
       {"tab\there\r\n\x01\x7F", R"("tab\there\r\n\u0001\u007f")"},
@@ -74,7 +77,10 @@ TEST(SearchIndexText, KeysWordsLinksAndCuts) {
   EXPECT_EQ(wordsOf("snake_case and caf\xC3\xA9 <b>x</b>"),
             (std::vector<std::string>{"snake_case", "and", "caf\xC3\xA9", "b", "x"}));
   EXPECT_EQ(linkPath("ai/a&b c#1?%\\\xE9.c.html"), "ai/a&b%20c%231%3F%25%5C%E9.c.html");
-  EXPECT_EQ(cut("abc\xC3\xA9" "def", 4), "abc\xC3\xA9\xE2\x80\xA6");
+  EXPECT_EQ(cut("abc\xC3\xA9"
+                "def",
+                4),
+            "abc\xC3\xA9\xE2\x80\xA6");
   EXPECT_EQ(cut("abc", 3), "abc");
   EXPECT_EQ(lengthOf("caf\xC3\xA9"), 4u);
 }
@@ -110,9 +116,9 @@ TEST(SearchIndex, TextsAreShownAsThePagesShowThemAndHostileOnesStayText) {
   };
   const std::vector<IndexFile> files = indexFiles(entries);
   for (const IndexFile& f : files) {
-    EXPECT_TRUE(std::all_of(f.bytes.begin(), f.bytes.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        << f.name;
+    EXPECT_TRUE(std::all_of(f.bytes.begin(), f.bytes.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x80;
+    })) << f.name;
     EXPECT_EQ(f.bytes.find('<'), std::string::npos) << f.name;
   }
   const auto data = dataOf(files);
@@ -120,7 +126,8 @@ TEST(SearchIndex, TextsAreShownAsThePagesShowThemAndHostileOnesStayText) {
   for (const json& e : data.at("c0")) byName[e[0]] = e;
   // Windows-1252, as Chromium shows the pages' bytes.
   EXPECT_TRUE(byName.count("caf\xC3\xA9_menu"));
-  EXPECT_EQ(byName["caf\xC3\xA9_menu"][5], "co\xC3\xBBt en \xE2\x82\xAC // \xE2\x80\x9Cquoted\xE2\x80\x9D");
+  EXPECT_EQ(byName["caf\xC3\xA9_menu"][5],
+            "co\xC3\xBBt en \xE2\x82\xAC // \xE2\x80\x9Cquoted\xE2\x80\x9D");
   EXPECT_EQ(byName["<img src=x onerror=alert(1)>"][5], "</script><script>alert(2)</script>");
   const json& files_ = data.at("root")["files"];
   EXPECT_EQ(files_[byName["caf\xC3\xA9_menu"][2].get<int>()],
@@ -192,12 +199,12 @@ TEST(SearchIndex, SmallFilesStillFindEveryNameByItsBeginningAndItsTrigrams) {
 // A project the size of the L benchmark (2,000 files, about 386,000 declarations named as the
 // generator names them): no file of the index reaches 2 MB, the root stays small.
 TEST(SearchIndex, AnIndexOfLSizeIsCutIntoFilesOfBoundedSize) {
-  const char* nouns[] = {"player", "camera", "enemy",  "weapon", "bolt",   "shield",
-                         "hud",    "menu",   "sound",  "level",  "portal", "door",
-                         "light",  "sky",    "water",  "rocket", "wave",   "score",
-                         "timer",  "path",   "cargo",  "turret", "radar",  "trail"};
-  const char* verbs[] = {"move", "init", "update", "hit",  "fire",  "spawn", "fade", "follow",
-                         "aim",  "show", "hide",   "reset", "shake", "load", "save", "turn"};
+  const char* nouns[] = {"player", "camera", "enemy", "weapon", "bolt",   "shield",
+                         "hud",    "menu",   "sound", "level",  "portal", "door",
+                         "light",  "sky",    "water", "rocket", "wave",   "score",
+                         "timer",  "path",   "cargo", "turret", "radar",  "trail"};
+  const char* verbs[] = {"move", "init", "update", "hit",   "fire",  "spawn", "fade", "follow",
+                         "aim",  "show", "hide",   "reset", "shake", "load",  "save", "turn"};
   const char* comments[] = {"moves the entity along its path", "called once per frame",
                             "the player's remaining shield", "0 off, 1 on"};
   std::vector<Entry> entries;
@@ -209,10 +216,9 @@ TEST(SearchIndex, AnIndexOfLSizeIsCutIntoFilesOfBoundedSize) {
   for (int f = 0; f < 2000; ++f) {
     const std::string file = "f" + std::to_string(f) + ".c";
     for (int d = 1; d <= 193; ++d)
-      entries.push_back(entry(std::string(nouns[next(24)]) + "_" + verbs[next(16)] +
-                                  std::to_string(d),
-                              static_cast<DeclarationKind>(next(8)), file, d * 5,
-                              comments[next(4)]));
+      entries.push_back(
+          entry(std::string(nouns[next(24)]) + "_" + verbs[next(16)] + std::to_string(d),
+                static_cast<DeclarationKind>(next(8)), file, d * 5, comments[next(4)]));
   }
   const std::vector<IndexFile> files = indexFiles(entries);
   std::size_t total = 0;
