@@ -8,8 +8,10 @@
  * each query only the files it needs.
  *
  * The index's order of entries is the order of results within a tier: shorter names first, then
- * by name, then by file. Tiers: the exact name, names that begin with the query, names that hold
- * it, comments that hold its words, names within one typo of it (queries of four letters or more).
+ * by name, then by file. Tiers: the exact name, names that begin with the query, names with a
+ * later part that begins with it (after '_' or another sign, at digits, at a capital; queries of
+ * three characters or more), comments that hold its words, names within one typo of it (after
+ * the first letter; queries of four letters or more). Case is ignored for A-Z.
  * The rules for keys, words and hashes are those of src/search/index_text.cc.
  *
  * Results are built from text nodes only: nothing of the index is ever read as markup.
@@ -122,8 +124,16 @@ async function runsBeginning(index, prefix) {
 	return files.flat().filter((run) => run[0].startsWith(prefix));
 }
 
-async function runsHolding(index, trigram) {
-	return load('t' + spreadHash(trigram) % index.trigramFiles);
+// The runs of the names with a later part that begins with the query (of three characters or
+// more): "move1" finds "player_move12".
+async function runsWithPart(index, query) {
+	const first = Array.from(query).slice(0, 3).join('');
+	const seen = new Set();
+	return (await load('p' + spreadHash(first) % index.partFiles)).filter((record) => {
+		if (!record[0].startsWith(query) || seen.has(record[1])) return false;
+		seen.add(record[1]);
+		return true;
+	});
 }
 
 // The entries whose comment holds every word, ascending.
@@ -171,26 +181,16 @@ async function search(term, kind) {
 		const beginning = (await runsBeginning(index, term)).filter(wanted).sort(byFirst);
 		tiers.push({tier: 'exact', runs: beginning.filter((run) => run[0] === term)});
 		tiers.push({tier: 'prefix', runs: beginning.filter((run) => run[0] !== term)});
-		if (chars.length >= 3) {
-			const holding = await runsHolding(index, chars.slice(0, 3).join(''));
-			tiers.push({tier: 'substring', runs: holding.filter((run) =>
-				wanted(run) && !run[0].startsWith(term) && run[0].includes(term))});
-		}
+		if (chars.length >= 3)
+			tiers.push({tier: 'substring', runs: (await runsWithPart(index, term)).filter(wanted)});
 	}
 	const words = wordsOf(term);
 	if (words.length > 0) tiers.push({tier: 'comment', entries: await entriesWithWords(index, words)});
 	if (chars.length >= 4 && !/\s/.test(term)) {
-		// A name within one edit of the query begins with its first part or holds its last three
-		// characters, whichever half the edit left alone.
-		const head = chars.slice(0, chars.length - 3).join('');
-		const tail = chars.slice(chars.length - 3).join('');
-		const candidates = (await runsBeginning(index, head)).concat(await runsHolding(index, tail));
-		const seen = new Set();
-		tiers.push({tier: 'typo', runs: candidates.filter((run) => {
-			if (seen.has(run[1]) || !wanted(run) || run[0].includes(term)) return false;
-			seen.add(run[1]);
-			return nearBeginning(term, run[0]);
-		}).sort(byFirst)});
+		// A typo after the first letter: the names that begin with that letter.
+		const candidates = await runsBeginning(index, chars[0]);
+		tiers.push({tier: 'typo', runs: candidates.filter((run) =>
+			wanted(run) && !run[0].includes(term) && nearBeginning(term, run[0])).sort(byFirst)});
 	}
 
 	const taken = new Set();
@@ -219,9 +219,10 @@ async function search(term, kind) {
 			chunksLoaded += chunks.size;
 			await Promise.all([...chunks].map((c) => load('c' + c)));
 			for (const id of batch) {
-				const entry = (await load('c' + Math.floor(id / index.perChunk)))[id % index.perChunk];
+				const [comments, chunk] = await load('c' + Math.floor(id / index.perChunk));
+				const entry = chunk[id % index.perChunk];
 				if (kind >= 0 && entry[1] !== kind) continue;
-				results.push({entry, tier: t.tier, file: index.files[entry[2]]});
+				results.push({entry, summary: comments[entry[5]], tier: t.tier, file: index.files[entry[2]]});
 			}
 		}
 		if (next < ids.length) more = true;
@@ -305,8 +306,8 @@ function buildBox(box, boxNumber) {
 
 	function show(query, found, term) {
 		list.replaceChildren();
-		options = found.results.map(({entry, tier, file}, i) => {
-			const [name, kind, , line, anchor, summary] = entry;
+		options = found.results.map(({entry, summary, tier, file}, i) => {
+			const [name, kind, , line, anchor] = entry;
 			const [fileName, page] = file;
 			const option = element('li', 'search-result');
 			option.id = id('result') + '-' + i;

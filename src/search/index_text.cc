@@ -54,6 +54,31 @@ std::size_t lengthOf(std::string_view utf8) {
   }));
 }
 
+std::string_view firstCharacters(std::string_view utf8, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < count && i < utf8.size(); ++n)
+    i += characterSize(static_cast<unsigned char>(utf8[i]));
+  return utf8.substr(0, std::min(i, utf8.size()));
+}
+
+std::vector<std::size_t> partStarts(std::string_view name) {
+  const auto kind = [](unsigned char c) {
+    if (c >= '0' && c <= '9') return 'd';
+    if (c >= 'A' && c <= 'Z') return 'A';
+    if ((c >= 'a' && c <= 'z') || c >= 0x80) return 'a';
+    return '-';
+  };
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    const char before = kind(static_cast<unsigned char>(name[i - 1]));
+    const char here = kind(static_cast<unsigned char>(name[i]));
+    if (here == '-') continue;
+    if (before == '-' || (before == 'd') != (here == 'd') || (before == 'a' && here == 'A'))
+      starts.push_back(i);
+  }
+  return starts;
+}
+
 std::uint32_t spreadHash(std::string_view bytes) {
   std::uint32_t h = 2166136261u;
   for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
@@ -76,6 +101,15 @@ std::vector<std::string> wordsOf(std::string_view key) {
 
 void appendJsString(std::string& out, std::string_view utf8) {
   out += '"';
+  // Most names and comments need no escape: those are copied whole.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<';
+      })) {
+    out += utf8;
+    out += '"';
+    return;
+  }
   for (std::size_t i = 0; i < utf8.size();) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     if (c < 0x80) {
@@ -120,14 +154,24 @@ void appendJsString(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
-std::string linkPath(std::string_view path) {
+namespace {
+
+bool keptInLinks(char ch) {
   static constexpr std::string_view kKept = "-._~/!$&'()*+,;=:@";
+  const auto c = static_cast<unsigned char>(ch);
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         kKept.find(ch) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string linkPath(std::string_view path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  if (std::all_of(path.begin(), path.end(), keptInLinks)) return std::string(path);
   std::string out;
   for (const char ch : path) {
     const auto c = static_cast<unsigned char>(ch);
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-        kKept.find(ch) != std::string_view::npos) {
+    if (keptInLinks(ch)) {
       out += ch;
     } else {
       out += '%';

@@ -20,6 +20,14 @@ std::vector<std::string_view> characters(std::string_view utf8);
 // The number of characters of a UTF-8 text.
 std::size_t lengthOf(std::string_view utf8);
 
+// The first `count` characters of a UTF-8 text (all of it when shorter).
+std::string_view firstCharacters(std::string_view utf8, std::size_t count);
+
+// Where the parts of a name after its first begin: after '_' or any other ASCII character that
+// is neither letter nor digit, where digits begin or end, and at a capital after a small letter
+// ("player_move2" -> move2, 2; "playerMove" -> Move). Bytes beyond ASCII count as letters.
+std::vector<std::size_t> partStarts(std::string_view name);
+
 // FNV-1a over the bytes, 32 bits: the search box spreads trigrams and words over the files of
 // the index with the same sum.
 std::uint32_t spreadHash(std::string_view bytes);

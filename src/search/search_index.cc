@@ -3,17 +3,19 @@
 // put in one order, shortest name first, then by name and file: the order in which the search
 // box ranks the results of each tier, so a tier's best results are its first entries and a name
 // stands for one run of them. The files:
-//   root.js     the files and where the other files begin; loaded at the box's first use
-//   c<N>.js     the entries, in that order, entriesPerChunk to a file
-//   n<N>.js     every name's run of entries, by name, cut where a file grows too big
-//   t<N>.js     the names holding a trigram, spread over the files by the trigram's hash
-//   w<N>.js     the entries whose comment holds a word, spread by the word's hash
+//   root.js   the files of the project, and the span of names in each name file; loaded first
+//   c<N>.js   the entries in that order, entriesPerChunk to a file, each chunk's comments once
+//   n<N>.js   each name's run of entries, by name, cut where a file grows past shardBytes
+//   p<N>.js   the same runs by the parts of their names ("move12" of "player_move12"), spread
+//             over the files by the hash of a part's first three characters
+//   w<N>.js   the entries whose comment holds a word, spread by the word's hash
+// An export of hundreds of thousands of declarations writes it, so it is built in a few passes
+// over flat arrays, and each file's text is appended in place.
 #include "search/search_index.h"
 
 #include <algorithm>
-#include <map>
 #include <numeric>
-#include <set>
+#include <unordered_map>
 
 #include "platform/text.h"
 #include "search/index_layout.h"
@@ -27,26 +29,31 @@ struct Prepared {
   std::string name;  // as UTF-8
   std::string key;
   std::size_t length = 0;
-  std::size_t file = 0;  // in the table of files
-  const Entry* entry = nullptr;
-  std::string summary;  // as UTF-8, cut
+  std::uint32_t file = 0;     // in the table of files
+  std::uint32_t summary = 0;  // in the table of comments
 };
 
 // A name's run of entries in the index's order, with the kinds it holds as bits.
 struct Run {
-  std::string key;
+  std::string_view key;
   std::size_t first = 0;
   std::size_t count = 0;
   unsigned kinds = 0;
 };
 
 void appendNumber(std::string& out, std::size_t n) {
-  out += std::to_string(n);
+  char digits[24];
+  std::size_t size = 0;
+  do {
+    digits[size++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (size > 0) out += digits[--size];
 }
 
-void appendRun(std::string& out, const Run& run) {
+void appendRun(std::string& out, std::string_view text, const Run& run) {
   out += '[';
-  appendJsString(out, run.key);
+  appendJsString(out, text);
   out += ',';
   appendNumber(out, run.first);
   out += ',';
@@ -56,13 +63,17 @@ void appendRun(std::string& out, const Run& run) {
   out += ']';
 }
 
-IndexFile dataFile(const std::string& name, const std::string& data) {
+// A file's text up to its data; closed by closeFile.
+std::string openFile(std::string_view name) {
   std::string bytes = "tarselSearchData(";
   appendJsString(bytes, name);
   bytes += ',';
-  bytes += data;
+  return bytes;
+}
+
+IndexFile closeFile(std::string_view name, std::string bytes) {
   bytes += ");\n";
-  return {"search/" + name + ".js", std::move(bytes)};
+  return {"search/" + std::string(name) + ".js", std::move(bytes)};
 }
 
 // The smallest power of two that spreads `total` bytes over files of about `each`.
@@ -72,33 +83,15 @@ std::size_t spread(std::size_t total, std::size_t each) {
   return count;
 }
 
-// Indexes of the given records' files joined as a JavaScript array of arrays.
-std::string arrayOf(const std::vector<std::string>& records) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (i > 0) out += ',';
-    out += records[i];
-  }
-  out += ']';
-  return out;
-}
-
-std::string runRecord(const Run& run) {
-  std::string out;
-  appendRun(out, run);
-  return out;
-}
-
 // The base-36 gaps between the ascending entries, joined with ','.
-std::string postingText(const std::vector<std::size_t>& entries) {
+void appendPostings(std::string& out, const std::vector<std::uint32_t>& entries) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string out;
-  std::size_t last = 0;
+  std::uint32_t last = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) out += ',';
-    std::size_t gap = entries[i] - last;
+    std::uint32_t gap = entries[i] - last;
     last = entries[i];
-    char digits[16];
+    char digits[8];
     std::size_t n = 0;
     do {
       digits[n++] = kDigits[gap % 36];
@@ -106,77 +99,157 @@ std::string postingText(const std::vector<std::size_t>& entries) {
     } while (gap > 0);
     while (n > 0) out += digits[--n];
   }
-  return out;
 }
+
+// Records spread over `count` files by the hash of a text, each file an array.
+class SpreadFiles {
+ public:
+  SpreadFiles(char letter, std::size_t count) : letter_(letter), bodies_(count, "[") {}
+  std::string& add(std::string_view hashed) {
+    std::string& body = bodies_[spreadHash(hashed) % bodies_.size()];
+    if (body.size() > 1) body += ',';
+    return body;
+  }
+  void writeInto(std::vector<IndexFile>& files) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+      const std::string name = letter_ + std::to_string(i);
+      files.push_back(closeFile(name, openFile(name) + bodies_[i] + "]"));
+    }
+  }
+
+ private:
+  char letter_;
+  std::vector<std::string> bodies_;
+};
 
 }  // namespace
 
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout) {
-  // Texts as the pages show them.
+  // Texts as the pages show them; files and comments numbered as they first come.
   std::vector<Prepared> prepared(entries.size());
+  std::vector<std::string> fileRecords;
+  std::unordered_map<std::string, std::uint32_t> fileNumbers;
+  std::vector<std::string> summaries;
+  std::unordered_map<std::string_view, std::uint32_t> summaryNumbers;
+  const Entry* lastFile = nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
     Prepared& p = prepared[i];
-    p.entry = &entries[i];
-    p.name = platform::toUtf8(entries[i].name);
+    p.name = platform::toUtf8(e.name);
     p.key = keyOf(p.name);
     p.length = lengthOf(p.name);
-    p.summary = cut(platform::toUtf8(entries[i].summary), layout.summaryLength);
+    if (lastFile && lastFile->file == e.file && lastFile->page == e.page) {
+      p.file = prepared[i - 1].file;
+    } else {
+      std::string both = e.file + '\0' + e.page;
+      const auto [at, added] =
+          fileNumbers.try_emplace(std::move(both), static_cast<std::uint32_t>(fileRecords.size()));
+      if (added) {
+        std::string record = "[";
+        appendJsString(record, platform::toUtf8(e.file));
+        record += ',';
+        appendJsString(record, e.page.empty() ? std::string() : linkPath(e.page));
+        record += ']';
+        fileRecords.push_back(std::move(record));
+      }
+      p.file = at->second;
+      lastFile = &e;
+    }
+    const auto known = summaryNumbers.find(e.summary);
+    if (known != summaryNumbers.end()) {
+      p.summary = known->second;
+    } else {
+      p.summary = static_cast<std::uint32_t>(summaries.size());
+      summaryNumbers.emplace(e.summary, p.summary);
+      summaries.push_back(cut(platform::toUtf8(e.summary), layout.summaryLength));
+    }
   }
-  std::vector<std::size_t> order(entries.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const Prepared& x = prepared[a];
-    const Prepared& y = prepared[b];
+  // The order: the names' keys sorted once each, then the entries of each key by name, file
+  // and line. Most keys stand for few entries, and a big project has far fewer keys than entries.
+  std::unordered_map<std::string_view, std::uint32_t> keyNumbers;
+  std::vector<std::uint32_t> keyOfEntry(entries.size());
+  std::vector<std::uint32_t> keyEntry;  // an entry of each key, for its text and length
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto [at, added] =
+        keyNumbers.try_emplace(prepared[i].key, static_cast<std::uint32_t>(keyEntry.size()));
+    if (added) keyEntry.push_back(static_cast<std::uint32_t>(i));
+    keyOfEntry[i] = at->second;
+  }
+  std::vector<std::uint32_t> keyOrder(keyEntry.size());
+  std::iota(keyOrder.begin(), keyOrder.end(), 0u);
+  std::sort(keyOrder.begin(), keyOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const Prepared& x = prepared[keyEntry[a]];
+    const Prepared& y = prepared[keyEntry[b]];
     if (x.length != y.length) return x.length < y.length;
-    if (x.key != y.key) return x.key < y.key;
-    if (x.name != y.name) return x.name < y.name;
-    if (x.entry->file != y.entry->file) return x.entry->file < y.entry->file;
-    return x.entry->line < y.entry->line;
+    return x.key < y.key;
   });
-
-  // The files, numbered as the ordered entries first name them.
-  std::map<std::pair<std::string_view, std::string_view>, std::size_t> fileNumbers;
-  std::vector<std::string> fileRecords;
-  for (const std::size_t i : order) {
-    const Entry& e = entries[i];
-    const auto [at, added] = fileNumbers.try_emplace({e.file, e.page}, fileRecords.size());
-    prepared[i].file = at->second;
-    if (!added) continue;
-    std::string record = "[";
-    appendJsString(record, platform::toUtf8(e.file));
-    record += ',';
-    appendJsString(record, e.page.empty() ? std::string() : linkPath(e.page));
-    record += ']';
-    fileRecords.push_back(std::move(record));
+  std::vector<std::uint32_t> keyStart(keyEntry.size() + 1, 0);
+  {
+    std::vector<std::uint32_t> rank(keyEntry.size());
+    for (std::size_t r = 0; r < keyOrder.size(); ++r)
+      rank[keyOrder[r]] = static_cast<std::uint32_t>(r);
+    for (std::uint32_t& k : keyOfEntry) k = rank[k];
   }
+  for (const std::uint32_t k : keyOfEntry) ++keyStart[k + 1];
+  for (std::size_t k = 1; k < keyStart.size(); ++k) keyStart[k] += keyStart[k - 1];
+  std::vector<std::uint32_t> order(entries.size());
+  {
+    std::vector<std::uint32_t> next(keyStart.begin(), keyStart.end() - 1);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      order[next[keyOfEntry[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  for (std::size_t k = 0; k + 1 < keyStart.size(); ++k)
+    if (keyStart[k + 1] - keyStart[k] > 1)
+      std::stable_sort(order.begin() + keyStart[k], order.begin() + keyStart[k + 1],
+                       [&](std::uint32_t a, std::uint32_t b) {
+                         if (const int c = prepared[a].name.compare(prepared[b].name); c != 0)
+                           return c < 0;
+                         if (const int c = entries[a].file.compare(entries[b].file); c != 0)
+                           return c < 0;
+                         return entries[a].line < entries[b].line;
+                       });
 
   std::vector<IndexFile> files;
   files.push_back({});  // the root, written last
 
-  // The entries.
+  // The entries, with the comments of each file once.
   const std::size_t perChunk = std::max<std::size_t>(layout.entriesPerChunk, 1);
   const std::size_t chunkCount = (order.size() + perChunk - 1) / perChunk;
+  std::vector<std::uint32_t> local(summaries.size(), 0);  // number in the chunk, from 1
   for (std::size_t c = 0; c < chunkCount; ++c) {
-    std::vector<std::string> records;
-    for (std::size_t k = c * perChunk; k < std::min(order.size(), (c + 1) * perChunk); ++k) {
+    const std::size_t end = std::min(order.size(), (c + 1) * perChunk);
+    std::string comments = "[";
+    std::uint32_t commentCount = 0;
+    std::string body = "[";
+    for (std::size_t k = c * perChunk; k < end; ++k) {
       const Prepared& p = prepared[order[k]];
-      const Entry& e = *p.entry;
-      std::string r = "[";
-      appendJsString(r, p.name);
-      r += ',';
-      appendNumber(r, model::indexOf(e.kind));
-      r += ',';
-      appendNumber(r, p.file);
-      r += ',';
-      appendNumber(r, static_cast<std::size_t>(std::max(e.line, 0)));
-      r += ',';
-      appendJsString(r, e.page.empty() ? std::string() : linkPath(e.anchor));
-      r += ',';
-      appendJsString(r, p.summary);
-      r += ']';
-      records.push_back(std::move(r));
+      const Entry& e = entries[order[k]];
+      if (local[p.summary] == 0) {
+        local[p.summary] = ++commentCount;
+        if (commentCount > 1) comments += ',';
+        appendJsString(comments, summaries[p.summary]);
+      }
+      if (body.size() > 1) body += ',';
+      body += '[';
+      appendJsString(body, p.name);
+      body += ',';
+      appendNumber(body, model::indexOf(e.kind));
+      body += ',';
+      appendNumber(body, p.file);
+      body += ',';
+      appendNumber(body, static_cast<std::size_t>(std::max(e.line, 0)));
+      body += ',';
+      if (e.page.empty())
+        body += "\"\"";
+      else
+        appendJsString(body, linkPath(e.anchor));
+      body += ',';
+      appendNumber(body, local[p.summary] - 1);
+      body += ']';
     }
-    files.push_back(dataFile("c" + std::to_string(c), arrayOf(records)));
+    for (std::size_t k = c * perChunk; k < end; ++k) local[prepared[order[k]].summary] = 0;
+    const std::string name = "c" + std::to_string(c);
+    files.push_back(closeFile(name, openFile(name) + "[" + comments + "]," + body + "]]"));
   }
 
   // Each name's run of entries.
@@ -185,104 +258,110 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     const Prepared& p = prepared[order[k]];
     if (runs.empty() || runs.back().key != p.key) runs.push_back({p.key, k, 0, 0});
     ++runs.back().count;
-    runs.back().kinds |= 1u << model::indexOf(p.entry->kind);
+    runs.back().kinds |= 1u << model::indexOf(entries[order[k]].kind);
   }
 
   // The runs by name, in files of about shardBytes; the root gives each file's first and last
   // name, so the box loads the files whose span meets the names a query begins.
-  std::vector<const Run*> byName;
-  for (const Run& run : runs) byName.push_back(&run);
+  std::vector<const Run*> byName(runs.size());
+  for (std::size_t r = 0; r < runs.size(); ++r) byName[r] = &runs[r];
   std::sort(byName.begin(), byName.end(),
             [](const Run* a, const Run* b) { return a->key < b->key; });
-  std::vector<std::string> nameSpans;
+  std::string spans = "[";
+  std::size_t nameFiles = 0;
   for (std::size_t begin = 0; begin < byName.size();) {
-    std::vector<std::string> records;
-    std::size_t bytes = 0;
+    std::string body = "[";
     std::size_t end = begin;
-    while (end < byName.size() && (end == begin || bytes < layout.shardBytes)) {
-      records.push_back(runRecord(*byName[end]));
-      bytes += records.back().size() + 1;
+    while (end < byName.size() && (end == begin || body.size() < layout.shardBytes)) {
+      if (end > begin) body += ',';
+      appendRun(body, byName[end]->key, *byName[end]);
       ++end;
     }
-    std::string span = "[";
-    appendJsString(span, byName[begin]->key);
-    span += ',';
-    appendJsString(span, byName[end - 1]->key);
-    span += ']';
-    nameSpans.push_back(std::move(span));
-    files.push_back(dataFile("n" + std::to_string(nameSpans.size() - 1), arrayOf(records)));
+    if (nameFiles > 0) spans += ',';
+    spans += '[';
+    appendJsString(spans, byName[begin]->key);
+    spans += ',';
+    appendJsString(spans, byName[end - 1]->key);
+    spans += ']';
+    const std::string name = "n" + std::to_string(nameFiles++);
+    files.push_back(closeFile(name, openFile(name) + body + "]"));
     begin = end;
   }
+  spans += ']';
 
-  // The runs by trigram of their name, for the names a query lies within. A name shorter than
-  // three characters holds no trigram and is found by its beginning alone.
-  std::vector<std::vector<std::string>> runTrigrams(runs.size());
-  std::size_t trigramBytes = 0;
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    const std::vector<std::string_view> chars = characters(runs[r].key);
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i + 3 <= chars.size(); ++i) {
-      std::string trigram(chars[i]);
-      trigram += chars[i + 1];
-      trigram += chars[i + 2];
-      seen.insert(std::move(trigram));
-    }
-    runTrigrams[r].assign(seen.begin(), seen.end());
-    trigramBytes += seen.size() * (runs[r].key.size() + 20);
-  }
-  const std::size_t trigramFiles = spread(trigramBytes, layout.shardBytes);
-  {
-    std::vector<std::vector<std::string>> shards(trigramFiles);
-    std::vector<std::size_t> lastRun(trigramFiles, runs.size());
-    for (std::size_t r = 0; r < runs.size(); ++r)
-      for (const std::string& trigram : runTrigrams[r]) {
-        const std::size_t s = spreadHash(trigram) % trigramFiles;
-        if (lastRun[s] == r) continue;
-        lastRun[s] = r;
-        shards[s].push_back(runRecord(runs[r]));
+  // The runs by the later parts of their names, for a query that begins inside a name. Parts of
+  // fewer than three characters are left out: the box looks for parts from three characters on.
+  std::vector<std::pair<std::size_t, std::size_t>> parts;  // run, where in its key
+  std::size_t partBytes = 0;
+  for (std::size_t r = 0; r < runs.size(); ++r)
+    for (const std::size_t at : partStarts(prepared[order[runs[r].first]].name))
+      if (lengthOf(runs[r].key.substr(at)) >= 3) {
+        parts.emplace_back(r, at);
+        partBytes += runs[r].key.size() - at + 24;
       }
-    for (std::size_t s = 0; s < trigramFiles; ++s)
-      files.push_back(dataFile("t" + std::to_string(s), arrayOf(shards[s])));
+  const std::size_t partFiles = spread(partBytes, layout.shardBytes);
+  {
+    SpreadFiles spreadParts('p', partFiles);
+    for (const auto& [r, at] : parts) {
+      const std::string_view part = runs[r].key.substr(at);
+      appendRun(spreadParts.add(firstCharacters(part, 3)), part, runs[r]);
+    }
+    spreadParts.writeInto(files);
   }
 
-  // The entries by word of their comment.
-  std::map<std::string, std::vector<std::size_t>> words;
-  std::size_t wordBytes = 0;
+  // The entries by word of their comment; the words of each comment are found once.
+  std::vector<std::vector<std::uint32_t>> wordsOfSummary(summaries.size());
+  std::vector<std::string> words;
+  std::unordered_map<std::string, std::uint32_t> wordNumbers;
+  for (std::size_t s = 0; s < summaries.size(); ++s)
+    for (std::string& word : wordsOf(keyOf(summaries[s]))) {
+      const auto [at, added] =
+          wordNumbers.try_emplace(word, static_cast<std::uint32_t>(words.size()));
+      if (added) words.push_back(std::move(word));
+      wordsOfSummary[s].push_back(at->second);
+    }
+  std::vector<std::vector<std::uint32_t>> postings(words.size());
+  std::size_t postingCount = 0;
   for (std::size_t k = 0; k < order.size(); ++k)
-    for (std::string& word : wordsOf(keyOf(prepared[order[k]].summary))) {
-      auto& list = words[std::move(word)];
-      wordBytes += list.empty() ? 16 : 3;
-      list.push_back(k);
+    for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary]) {
+      postings[w].push_back(static_cast<std::uint32_t>(k));
+      ++postingCount;
     }
-  const std::size_t wordFiles = spread(wordBytes, layout.shardBytes);
+  const std::size_t wordFiles = spread(postingCount * 3 + words.size() * 16, layout.shardBytes);
   {
-    std::vector<std::vector<std::string>> shards(wordFiles);
-    for (const auto& [word, list] : words) {
-      std::string record = "[";
-      appendJsString(record, word);
-      record += ',';
-      appendJsString(record, postingText(list));
-      record += ']';
-      shards[spreadHash(word) % wordFiles].push_back(std::move(record));
+    std::vector<std::uint32_t> byWord(words.size());
+    std::iota(byWord.begin(), byWord.end(), 0u);
+    std::sort(byWord.begin(), byWord.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
+    SpreadFiles spreadWords('w', wordFiles);
+    for (const std::uint32_t w : byWord) {
+      std::string& body = spreadWords.add(words[w]);
+      body += '[';
+      appendJsString(body, words[w]);
+      body += ",\"";
+      appendPostings(body, postings[w]);
+      body += "\"]";
     }
-    for (std::size_t s = 0; s < wordFiles; ++s)
-      files.push_back(dataFile("w" + std::to_string(s), arrayOf(shards[s])));
+    spreadWords.writeInto(files);
   }
 
   std::string root = "{\"version\":1,\"count\":";
   appendNumber(root, order.size());
   root += ",\"perChunk\":";
   appendNumber(root, perChunk);
-  root += ",\"trigramFiles\":";
-  appendNumber(root, trigramFiles);
+  root += ",\"partFiles\":";
+  appendNumber(root, partFiles);
   root += ",\"wordFiles\":";
   appendNumber(root, wordFiles);
   root += ",\"names\":";
-  root += arrayOf(nameSpans);
-  root += ",\"files\":";
-  root += arrayOf(fileRecords);
-  root += '}';
-  files.front() = dataFile("root", root);
+  root += spans;
+  root += ",\"files\":[";
+  for (std::size_t f = 0; f < fileRecords.size(); ++f) {
+    if (f > 0) root += ',';
+    root += fileRecords[f];
+  }
+  root += "]}";
+  files.front() = closeFile("root", openFile("root") + root);
   return files;
 }
 

@@ -72,6 +72,10 @@ TEST(SearchIndexText, JavaScriptStringsHoldOnlyAsciiAndNothingThatEndsAScript) {
 
 TEST(SearchIndexText, KeysWordsLinksAndCuts) {
   EXPECT_EQ(keyOf("Player_MOVE\xC3\x89"), "player_move\xC3\x89");  // only A-Z is lowered
+  EXPECT_EQ(partStarts("player_move12"), (std::vector<std::size_t>{7, 11}));
+  EXPECT_EQ(partStarts("playerMoveHUD"), (std::vector<std::size_t>{6, 10}));
+  EXPECT_EQ(partStarts("__caf\xC3\xA9-2b"), (std::vector<std::size_t>{2, 8, 9}));
+  EXPECT_EQ(firstCharacters("\xC3\xA9t\xC3\xA9s", 3), "\xC3\xA9t\xC3\xA9");
   EXPECT_EQ(wordsOf("called once per frame, once!"),
             (std::vector<std::string>{"called", "once", "per", "frame"}));
   EXPECT_EQ(wordsOf("snake_case and caf\xC3\xA9 <b>x</b>"),
@@ -94,14 +98,14 @@ TEST(SearchIndex, EntriesComeShortestFirstThenByNameAndFileWithOneRunPerName) {
       entry("aaa", DeclarationKind::Functions, "a.c", 5),
   };
   const auto data = dataOf(indexFiles(entries));
-  const json& chunk = data.at("c0");
+  const json& chunk = data.at("c0")[1];
   std::vector<std::string> names;
   for (const json& e : chunk) names.push_back(e[0]);
   EXPECT_EQ(names, (std::vector<std::string>{"AAA", "aaa", "aaa", "Bbb", "aaaa"}));
-  EXPECT_EQ(chunk[2][2], 1);  // "aaa" in b.c, the second file met
+  EXPECT_EQ(chunk[2][2], 0);  // "aaa" in b.c, the file given first
   const json& root = data.at("root");
   EXPECT_EQ(root["count"], 5);
-  EXPECT_EQ(root["files"], json::parse(R"([["a.c","a.c.html"],["b.c","b.c.html"]])"));
+  EXPECT_EQ(root["files"], json::parse(R"([["b.c","b.c.html"],["a.c","a.c.html"]])"));
   // The key "aaa" stands for the first three entries: kinds Functions and Variables.
   EXPECT_EQ(data.at("n0")[0], json::parse(R"(["aaa",0,3,9])"));
 }
@@ -123,7 +127,11 @@ TEST(SearchIndex, TextsAreShownAsThePagesShowThemAndHostileOnesStayText) {
   }
   const auto data = dataOf(files);
   std::map<std::string, json> byName;
-  for (const json& e : data.at("c0")) byName[e[0]] = e;
+  const json& comments = data.at("c0")[0];
+  for (json e : data.at("c0")[1]) {
+    e[5] = comments[e[5].get<int>()];  // the comment in the entry's place
+    byName[e[0]] = e;
+  }
   // Windows-1252, as Chromium shows the pages' bytes.
   EXPECT_TRUE(byName.count("caf\xC3\xA9_menu"));
   EXPECT_EQ(byName["caf\xC3\xA9_menu"][5],
@@ -153,47 +161,52 @@ TEST(SearchIndex, TheSameEntriesGiveTheSameBytes) {
 }
 
 // The files a query of names reads: every name is in the one name file whose span holds it,
-// and every trigram of a name leads to a trigram file that lists it.
-TEST(SearchIndex, SmallFilesStillFindEveryNameByItsBeginningAndItsTrigrams) {
+// each later part of three characters or more leads to the part file that lists it, and a chunk's
+// comments are written once and found by number.
+TEST(SearchIndex, SmallFilesStillFindEveryNameByItsBeginningAndItsParts) {
   std::vector<Entry> entries;
-  const char* words[] = {"player", "camera", "Enemy", "x", "ab", "weapon"};
+  const char* words[] = {"player", "cameraView", "Enemy", "x", "ab", "weapon_aim"};
   for (int i = 0; i < 400; ++i)
     entries.push_back(entry(std::string(words[i % 6]) + (i % 3 ? "_" + std::to_string(i) : ""),
-                            DeclarationKind::Functions, "f.c", i, "the comment"));
+                            DeclarationKind::Functions, "f.c", i,
+                            i % 2 ? "the comment" : "another one"));
   IndexLayout small;
   small.entriesPerChunk = 7;
   small.shardBytes = 300;
   const auto data = dataOf(indexFiles(entries, small));
   const json& root = data.at("root");
   ASSERT_GT(root["names"].size(), 3u);
-  ASSERT_GT(root["trigramFiles"].get<int>(), 1);
+  const unsigned partFiles = root["partFiles"];
+  ASSERT_GT(partFiles, 1u);
   std::string previousLast;
-  std::size_t runs = 0;
-  std::set<std::string> keys;
+  std::set<std::string> keys, found;
   for (const Entry& e : entries) keys.insert(keyOf(e.name));
   for (std::size_t i = 0; i < root["names"].size(); ++i) {
     const std::string first = root["names"][i][0], last = root["names"][i][1];
     EXPECT_LT(previousLast, first);
     previousLast = last;
     for (const json& run : data.at("n" + std::to_string(i))) {
-      ++runs;
       const std::string key = run[0];
+      found.insert(key);
       EXPECT_TRUE(first <= key && key <= last) << key;
-      const std::vector<std::string_view> chars = characters(key);
-      for (std::size_t c = 0; c + 3 <= chars.size(); ++c) {
-        const std::string trigram =
-            std::string(chars[c]) + std::string(chars[c + 1]) + std::string(chars[c + 2]);
-        const json& shard = data.at(
-            "t" + std::to_string(spreadHash(trigram) % root["trigramFiles"].get<unsigned>()));
-        EXPECT_NE(std::find(shard.begin(), shard.end(), run), shard.end()) << key << " " << trigram;
-      }
-      // The run's entries carry its name.
+      // The run's entries carry its name and their comments.
       const std::size_t at = run[1];
-      const json& e = data.at("c" + std::to_string(at / 7))[at % 7];
+      const json& chunk = data.at("c" + std::to_string(at / 7));
+      const json& e = chunk[1][at % 7];
       EXPECT_EQ(keyOf(e[0].get<std::string>()), key);
+      EXPECT_TRUE(chunk[0][e[5].get<int>()] == "the comment" ||
+                  chunk[0][e[5].get<int>()] == "another one");
+      for (const std::size_t start : partStarts(e[0].get<std::string>())) {
+        const std::string part = key.substr(start);
+        if (part.size() < 3) continue;
+        const json& file = data.at("p" + std::to_string(spreadHash(part.substr(0, 3)) % partFiles));
+        json record = run;
+        record[0] = part;
+        EXPECT_NE(std::find(file.begin(), file.end(), record), file.end()) << key << " " << part;
+      }
     }
   }
-  EXPECT_EQ(runs, keys.size());
+  EXPECT_EQ(found, keys);
 }
 
 // A project the size of the L benchmark (2,000 files, about 386,000 declarations named as the
