@@ -5,8 +5,9 @@ pipe (no virtual time, so the page's clock is the real one).
     search_bench.py SITE QUERY...
 
 For each query, in a fresh page: the time from the first keystroke (the box not yet used, nothing
-of the index loaded) to its results in the page, then each further keystroke's time, and the
-index files and bytes the whole query loaded. Prints one JSON object per query.
+of the index loaded) to its results drawn (the next frame after the results are in the page; the
+time to the page alone as *_dom_*), then each further keystroke's, and the index files and bytes
+the whole query loaded. Prints one JSON object per query.
 """
 import json
 import os
@@ -20,6 +21,9 @@ import urllib.parse
 MEASURE = r"""
 (async (query) => {
   const box = document.querySelector('div.search');
+  const loaded = [];
+  const deliver = window.tarselSearchData;
+  window.tarselSearchData = (name, data) => { loaded.push(name); deliver(name, data); };
   const input = box.querySelector('input');
   const shown = (q) => new Promise((resolve) => {
     if (box.dataset.shown === q) return resolve();
@@ -34,20 +38,20 @@ MEASURE = r"""
     input.value = q;
     input.dispatchEvent(new Event('input', {bubbles: true}));
     await shown(q);
+    const inPage = performance.now() - start;
     await painted();
-    return performance.now() - start;
+    return [inPage, performance.now() - start];
   };
   const start = performance.now();
   input.focus();
-  await key(query.slice(0, 1));
+  const [firstInPage] = await key(query.slice(0, 1));
   const first = performance.now() - start;
   const further = [];
   for (let i = 2; i <= query.length; i++) further.push(await key(query.slice(0, i)));
   return {
-    first, further,
+    first, firstInPage, further: further.map((t) => t[1]), furtherInPage: further.map((t) => t[0]),
     results: box.querySelectorAll('[role="option"]').length,
-    loaded: performance.getEntriesByType('resource').map((e) => e.name)
-      .filter((n) => n.includes('/search/')),
+    loaded,
   };
 })
 """
@@ -142,13 +146,16 @@ def main():
         for query in sys.argv[2:]:
             browser.open(page)
             m = browser.evaluate(MEASURE + '(' + json.dumps(query) + ')')
-            loaded = [urllib.parse.unquote(urllib.parse.urlparse(u).path) for u in m['loaded']]
+            loaded = [os.path.join(site, 'search', name + '.js') for name in m['loaded']]
             further = m['further']
+            in_page = m['furtherInPage']
             print(json.dumps({
                 'query': query,
                 'first_ms': round(m['first'], 1),
+                'first_dom_ms': round(m['firstInPage'], 1),
                 'further_median_ms': round(statistics.median(further), 1) if further else None,
                 'further_max_ms': round(max(further), 1) if further else None,
+                'further_dom_median_ms': round(statistics.median(in_page), 1) if in_page else None,
                 'results': m['results'],
                 'files_loaded': len(loaded),
                 'bytes_loaded': sum(os.path.getsize(p) for p in loaded),

@@ -138,10 +138,10 @@ async function runsWithPart(index, query) {
 
 // The entries whose comment holds every word, ascending.
 async function entriesWithWords(index, words) {
+	const files = await Promise.all(words.map((word) => load('w' + spreadHash(word) % index.wordFiles)));
 	let result = null;
-	for (const word of words) {
-		const file = await load('w' + spreadHash(word) % index.wordFiles);
-		const found = file.find((record) => record[0] === word);
+	for (let i = 0; i < words.length; i++) {
+		const found = files[i].find((record) => record[0] === words[i]);
 		if (!found) return [];
 		const list = [];
 		let at = 0;
@@ -170,63 +170,76 @@ function parseQuery(text, chosenKind) {
 	return {term: keyOf(query), kind};
 }
 
-// The results of a query: each {entry, tier, at} in rank order, `more` when some were left out.
+// The results of a query: each {entry, summary, tier, file} in rank order; `more` when some were
+// left out. The files a query needs are loaded side by side: the root, then the names, parts and
+// words, then the entries.
 async function search(term, kind) {
 	const index = await load('root');
 	const chars = Array.from(term);
+	const oneName = term !== '' && !/\s/.test(term);
+	const words = wordsOf(term);
+	const [beginning, parts, commented, nearby] = await Promise.all([
+		oneName ? runsBeginning(index, term) : [],
+		oneName && chars.length >= 3 ? runsWithPart(index, term) : [],
+		words.length > 0 ? entriesWithWords(index, words) : [],
+		// A typo after the first letter: among the names that begin with that letter.
+		oneName && chars.length >= 4 ? runsBeginning(index, chars[0]) : [],
+	]);
 	const wanted = (run) => kind < 0 || (run[3] & (1 << kind)) !== 0;
 	const byFirst = (a, b) => a[1] - b[1];
-	const tiers = [];
-	if (term !== '' && !/\s/.test(term)) {
-		const beginning = (await runsBeginning(index, term)).filter(wanted).sort(byFirst);
-		tiers.push({tier: 'exact', runs: beginning.filter((run) => run[0] === term)});
-		tiers.push({tier: 'prefix', runs: beginning.filter((run) => run[0] !== term)});
-		if (chars.length >= 3)
-			tiers.push({tier: 'substring', runs: (await runsWithPart(index, term)).filter(wanted)});
-	}
-	const words = wordsOf(term);
-	if (words.length > 0) tiers.push({tier: 'comment', entries: await entriesWithWords(index, words)});
-	if (chars.length >= 4 && !/\s/.test(term)) {
-		// A typo after the first letter: the names that begin with that letter.
-		const candidates = await runsBeginning(index, chars[0]);
-		tiers.push({tier: 'typo', runs: candidates.filter((run) =>
-			wanted(run) && !run[0].includes(term) && nearBeginning(term, run[0])).sort(byFirst)});
-	}
+	const named = beginning.filter(wanted).sort(byFirst);
+	const tiers = [
+		{tier: 'exact', runs: named.filter((run) => run[0] === term)},
+		{tier: 'prefix', runs: named.filter((run) => run[0] !== term)},
+		{tier: 'substring', runs: parts.filter(wanted)},
+		{tier: 'comment', entries: commented},
+		{tier: 'typo', runs: nearby.filter((run) =>
+			wanted(run) && !run[0].includes(term) && nearBeginning(term, run[0])).sort(byFirst)},
+	];
 
-	const taken = new Set();
-	const results = [];
-	let chunksLoaded = 0;
-	let more = false;
-	for (const t of tiers) {
-		const ids = t.entries || [];
-		if (t.runs) for (const run of t.runs) for (let e = run[1]; e < run[1] + run[2]; e++) ids.push(e);
-		let next = 0;
-		while (next < ids.length && results.length < LIMIT) {
-			// The next few candidates' files, all at once.
-			const batch = [];
-			const chunks = new Set();
-			while (next < ids.length && batch.length < LIMIT - results.length) {
-				const id = ids[next++];
+	// The candidates in rank order, each entry once.
+	function* candidates() {
+		const taken = new Set();
+		for (const t of tiers) {
+			const ids = t.entries || [];
+			if (t.runs) for (const run of t.runs) for (let e = run[1]; e < run[1] + run[2]; e++) ids.push(e);
+			for (const id of ids) {
 				if (taken.has(id)) continue;
 				taken.add(id);
-				batch.push(id);
-				chunks.add(Math.floor(id / index.perChunk));
-			}
-			if (chunksLoaded + chunks.size > CHUNK_BUDGET && results.length > 0) {
-				more = true;
-				break;
-			}
-			chunksLoaded += chunks.size;
-			await Promise.all([...chunks].map((c) => load('c' + c)));
-			for (const id of batch) {
-				const [comments, chunk] = await load('c' + Math.floor(id / index.perChunk));
-				const entry = chunk[id % index.perChunk];
-				if (kind >= 0 && entry[1] !== kind) continue;
-				results.push({entry, summary: comments[entry[5]], tier: t.tier, file: index.files[entry[2]]});
+				yield {id, tier: t.tier};
 			}
 		}
-		if (next < ids.length) more = true;
-		if (results.length >= LIMIT) break;
+	}
+	const results = [];
+	const chunksOf = new Set();
+	const next = candidates();
+	let more = false;
+	for (;;) {
+		const batch = [];
+		let step = next.next();
+		while (!step.done && batch.length < LIMIT - results.length) {
+			batch.push(step.value);
+			if (batch.length < LIMIT - results.length) step = next.next();
+		}
+		if (batch.length === 0) break;
+		const chunks = new Set(batch.map(({id}) => Math.floor(id / index.perChunk)));
+		for (const c of chunks) chunksOf.add(c);
+		if (chunksOf.size > CHUNK_BUDGET) {
+			more = true;
+			break;
+		}
+		const loaded = new Map(await Promise.all([...chunks].map(async (c) => [c, await load('c' + c)])));
+		for (const {id, tier} of batch) {
+			const [comments, chunk] = loaded.get(Math.floor(id / index.perChunk));
+			const entry = chunk[id % index.perChunk];
+			if (kind >= 0 && entry[1] !== kind) continue;
+			results.push({entry, summary: comments[entry[5]], tier, file: index.files[entry[2]]});
+		}
+		if (results.length >= LIMIT) {
+			more = !next.next().done;
+			break;
+		}
+		if (step.done) break;
 	}
 	return {results, more};
 }
