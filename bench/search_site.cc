@@ -1,9 +1,11 @@
 // A site to measure the search box on: the scan of a project, its index as the export writes it
 // with --search, one page with the search box, and the box's script and style.
 //   tarsel_search_site MAIN_FILE SITE TEMPLATES
-// Prints the declarations, the time the index took and its bytes. The file pages are left out:
+// Prints the declarations, the time the index took (wall clock and processor, the second the one
+// to trust on a busy machine) and its bytes. The file pages are left out:
 // the box is measured on the first page, and an export's own time is measured by compare.sh.
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
       throw std::runtime_error("cannot scan " + mainFile);
 
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     std::vector<search::Entry> entries;
     using model::ProjectNode;
     for (const site::FileEntry& file : site::fileEntries(tree, mainFolder, disk)) {
@@ -81,8 +84,12 @@ int main(int argc, char** argv) {
                summaryOf(tree, d)});
       }
     }
+    const std::clock_t cpuIndex = std::clock();
     const auto files = search::indexFiles(entries);
+    const double indexOnlyMs =
+        1000.0 * static_cast<double>(std::clock() - cpuIndex) / CLOCKS_PER_SEC;
     const auto took = std::chrono::steady_clock::now() - start;
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::size_t bytes = 0, largest = 0;
     for (const auto& f : files) {
       write(site / f.name, f.bytes);
@@ -100,6 +107,7 @@ int main(int argc, char** argv) {
                                  std::filesystem::copy_options::overwrite_existing);
     std::cout << "declarations " << entries.size() << "\nindex_ms "
               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+              << "\nentries_and_index_cpu_ms " << cpuMs << "\nindex_cpu_ms " << indexOnlyMs
               << "\nindex_files " << files.size() << "\nindex_bytes " << bytes << "\nlargest_file "
               << largest << "\n";
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "search/index_text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tarsel::search {
 
@@ -156,11 +157,18 @@ void appendJsString(std::string& out, std::string_view utf8) {
 
 namespace {
 
+constexpr std::array<bool, 256> makeKeptInLinks() {
+  std::array<bool, 256> kept{};
+  for (int c = 0; c < 256; ++c)
+    kept[static_cast<std::size_t>(c)] =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+        std::string_view("-._~/!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
+  return kept;
+}
+constexpr std::array<bool, 256> kKeptInLinks = makeKeptInLinks();
+
 bool keptInLinks(char ch) {
-  static constexpr std::string_view kKept = "-._~/!$&'()*+,;=:@";
-  const auto c = static_cast<unsigned char>(ch);
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-         kKept.find(ch) != std::string_view::npos;
+  return kKeptInLinks[static_cast<unsigned char>(ch)];
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "search/search_index.h"
 
 #include <algorithm>
+#include <charconv>
 #include <numeric>
 #include <unordered_map>
 
@@ -43,12 +44,8 @@ struct Run {
 
 void appendNumber(std::string& out, std::size_t n) {
   char digits[24];
-  std::size_t size = 0;
-  do {
-    digits[size++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  while (size > 0) out += digits[--size];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void appendRun(std::string& out, std::string_view text, const Run& run) {
@@ -175,21 +172,28 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     if (added) keyEntry.push_back(static_cast<std::uint32_t>(i));
     keyOfEntry[i] = at->second;
   }
+  // The keys by name, then (stably) by length: one sort of texts for both orders.
+  std::vector<std::pair<std::string_view, std::uint32_t>> keysByName(keyEntry.size());
+  for (std::uint32_t k = 0; k < keyEntry.size(); ++k)
+    keysByName[k] = {prepared[keyEntry[k]].key, k};
+  std::sort(keysByName.begin(), keysByName.end());
   std::vector<std::uint32_t> keyOrder(keyEntry.size());
-  std::iota(keyOrder.begin(), keyOrder.end(), 0u);
-  std::sort(keyOrder.begin(), keyOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const Prepared& x = prepared[keyEntry[a]];
-    const Prepared& y = prepared[keyEntry[b]];
-    if (x.length != y.length) return x.length < y.length;
-    return x.key < y.key;
-  });
-  std::vector<std::uint32_t> keyStart(keyEntry.size() + 1, 0);
   {
-    std::vector<std::uint32_t> rank(keyEntry.size());
-    for (std::size_t r = 0; r < keyOrder.size(); ++r)
-      rank[keyOrder[r]] = static_cast<std::uint32_t>(r);
-    for (std::uint32_t& k : keyOfEntry) k = rank[k];
+    std::vector<std::uint32_t> lengthStart;
+    for (const auto& [key, k] : keysByName) {
+      const std::size_t length = prepared[keyEntry[k]].length;
+      if (lengthStart.size() < length + 2) lengthStart.resize(length + 2, 0);
+      ++lengthStart[length + 1];
+    }
+    for (std::size_t n = 1; n < lengthStart.size(); ++n) lengthStart[n] += lengthStart[n - 1];
+    for (const auto& [key, k] : keysByName)
+      keyOrder[lengthStart[prepared[keyEntry[k]].length]++] = k;
   }
+  std::vector<std::uint32_t> rank(keyEntry.size());
+  for (std::size_t r = 0; r < keyOrder.size(); ++r)
+    rank[keyOrder[r]] = static_cast<std::uint32_t>(r);
+  for (std::uint32_t& k : keyOfEntry) k = rank[k];
+  std::vector<std::uint32_t> keyStart(keyEntry.size() + 1, 0);
   for (const std::uint32_t k : keyOfEntry) ++keyStart[k + 1];
   for (std::size_t k = 1; k < keyStart.size(); ++k) keyStart[k] += keyStart[k - 1];
   std::vector<std::uint32_t> order(entries.size());
@@ -264,9 +268,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   // The runs by name, in files of about shardBytes; the root gives each file's first and last
   // name, so the box loads the files whose span meets the names a query begins.
   std::vector<const Run*> byName(runs.size());
-  for (std::size_t r = 0; r < runs.size(); ++r) byName[r] = &runs[r];
-  std::sort(byName.begin(), byName.end(),
-            [](const Run* a, const Run* b) { return a->key < b->key; });
+  for (std::size_t i = 0; i < keysByName.size(); ++i) byName[i] = &runs[rank[keysByName[i].second]];
   std::string spans = "[";
   std::size_t nameFiles = 0;
   for (std::size_t begin = 0; begin < byName.size();) {
