@@ -11,8 +11,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source_dir="$here/.."
 mkdir -p "$work"
 
-# An exact name, a beginning, a part, a word of the comments, one typo.
-queries=(player_move12 player_mo er_move1 frame plaer_move1 ship)
+# An exact name, a beginning, a later part of a name, a word of the comments, one typo, and a
+# name of the example project.
+queries=(player_move12 player_mo move12 frame plaer_move1 ship)
 
 measure() {
   local label="$1" main="$2" site="$work/$1-site"

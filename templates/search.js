@@ -136,16 +136,29 @@ async function runsWithPart(index, query) {
 	});
 }
 
+// The entries whose comment holds the word, ascending; each list is read once, as a word that
+// many comments hold is typed letter by letter.
+const postings = new Map();
+function postingsOf(file, word) {
+	let list = postings.get(word);
+	if (list) return list;
+	const found = file.find((record) => record[0] === word);
+	list = [];
+	if (found) {
+		let at = 0;
+		for (const gap of found[1].split(',')) list.push(at += parseInt(gap, 36));
+	}
+	postings.set(word, list);
+	return list;
+}
+
 // The entries whose comment holds every word, ascending.
 async function entriesWithWords(index, words) {
 	const files = await Promise.all(words.map((word) => load('w' + spreadHash(word) % index.wordFiles)));
 	let result = null;
 	for (let i = 0; i < words.length; i++) {
-		const found = files[i].find((record) => record[0] === words[i]);
-		if (!found) return [];
-		const list = [];
-		let at = 0;
-		for (const gap of found[1].split(',')) list.push(at += parseInt(gap, 36));
+		const list = postingsOf(files[i], words[i]);
+		if (list.length === 0) return [];
 		if (result === null) {
 			result = list;
 		} else {
