@@ -243,10 +243,10 @@ async function search(term, kind) {
 		}
 		const loaded = new Map(await Promise.all([...chunks].map(async (c) => [c, await load('c' + c)])));
 		for (const {id, tier} of batch) {
-			const [comments, chunk] = loaded.get(Math.floor(id / index.perChunk));
+			const [comments, files, chunk] = loaded.get(Math.floor(id / index.perChunk));
 			const entry = chunk[id % index.perChunk];
 			if (kind >= 0 && entry[1] !== kind) continue;
-			results.push({entry, summary: comments[entry[5]], tier, file: index.files[entry[2]]});
+			results.push({entry, summary: comments[entry[5]], tier, file: files[entry[2]]});
 		}
 		if (results.length >= LIMIT) {
 			more = !next.next().done;

@@ -3,8 +3,9 @@
 // put in one order, shortest name first, then by name and file: the order in which the search
 // box ranks the results of each tier, so a tier's best results are its first entries and a name
 // stands for one run of them. The files:
-//   root.js   the files of the project, and the span of names in each name file; loaded first
-//   c<N>.js   the entries in that order, entriesPerChunk to a file, each chunk's comments once
+//   root.js   the number of each kind of file, and the span of names in each name file
+//   c<N>.js   the entries in that order, entriesPerChunk to a file, with the comments and the
+//             files they name, each once in the chunk
 //   n<N>.js   each name's run of entries, by name, cut where a file grows past shardBytes
 //   p<N>.js   the same runs by the parts of their names ("move12" of "player_move12"), spread
 //             over the files by the hash of a part's first three characters
@@ -119,6 +120,37 @@ class SpreadFiles {
   std::vector<std::string> bodies_;
 };
 
+// The texts that the entries of one chunk share (comments, files), each written once in the
+// chunk and named by its place there.
+class SharedTexts {
+ public:
+  explicit SharedTexts(const std::vector<std::string>& written)
+      : written_(written), place_(written.size(), 0) {}
+  std::uint32_t placeOf(std::uint32_t item) {
+    if (place_[item] == 0) {
+      used_.push_back(item);
+      place_[item] = static_cast<std::uint32_t>(used_.size());
+      text_ += used_.size() > 1 ? "," : "[";
+      text_ += written_[item];
+    }
+    return place_[item] - 1;
+  }
+  // The chunk's table, as a JavaScript array; the next chunk starts a table of its own.
+  std::string take() {
+    for (const std::uint32_t item : used_) place_[item] = 0;
+    std::string table = used_.empty() ? "[]" : std::move(text_) + "]";
+    used_.clear();
+    text_.clear();
+    return table;
+  }
+
+ private:
+  const std::vector<std::string>& written_;
+  std::vector<std::uint32_t> place_;  // from 1; 0 when not yet in the chunk
+  std::vector<std::uint32_t> used_;
+  std::string text_;
+};
+
 }  // namespace
 
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout) {
@@ -216,30 +248,26 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   std::vector<IndexFile> files;
   files.push_back({});  // the root, written last
 
-  // The entries, with the comments of each file once.
+  // The entries, with the comments and files of each chunk once.
   const std::size_t perChunk = std::max<std::size_t>(layout.entriesPerChunk, 1);
   const std::size_t chunkCount = (order.size() + perChunk - 1) / perChunk;
-  std::vector<std::uint32_t> local(summaries.size(), 0);  // number in the chunk, from 1
+  std::vector<std::string> summaryTexts(summaries.size());
+  for (std::size_t i = 0; i < summaries.size(); ++i) appendJsString(summaryTexts[i], summaries[i]);
+  SharedTexts chunkComments(summaryTexts);
+  SharedTexts chunkFiles(fileRecords);
   for (std::size_t c = 0; c < chunkCount; ++c) {
     const std::size_t end = std::min(order.size(), (c + 1) * perChunk);
-    std::string comments = "[";
-    std::uint32_t commentCount = 0;
     std::string body = "[";
     for (std::size_t k = c * perChunk; k < end; ++k) {
       const Prepared& p = prepared[order[k]];
       const Entry& e = entries[order[k]];
-      if (local[p.summary] == 0) {
-        local[p.summary] = ++commentCount;
-        if (commentCount > 1) comments += ',';
-        appendJsString(comments, summaries[p.summary]);
-      }
       if (body.size() > 1) body += ',';
       body += '[';
       appendJsString(body, p.name);
       body += ',';
       appendNumber(body, model::indexOf(e.kind));
       body += ',';
-      appendNumber(body, p.file);
+      appendNumber(body, chunkFiles.placeOf(p.file));
       body += ',';
       appendNumber(body, static_cast<std::size_t>(std::max(e.line, 0)));
       body += ',';
@@ -248,12 +276,12 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       else
         appendJsString(body, linkPath(e.anchor));
       body += ',';
-      appendNumber(body, local[p.summary] - 1);
+      appendNumber(body, chunkComments.placeOf(p.summary));
       body += ']';
     }
-    for (std::size_t k = c * perChunk; k < end; ++k) local[prepared[order[k]].summary] = 0;
     const std::string name = "c" + std::to_string(c);
-    files.push_back(closeFile(name, openFile(name) + "[" + comments + "]," + body + "]]"));
+    files.push_back(closeFile(name, openFile(name) + "[" + chunkComments.take() + "," +
+                                        chunkFiles.take() + "," + body + "]]"));
   }
 
   // Each name's run of entries.
@@ -357,12 +385,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   appendNumber(root, wordFiles);
   root += ",\"names\":";
   root += spans;
-  root += ",\"files\":[";
-  for (std::size_t f = 0; f < fileRecords.size(); ++f) {
-    if (f > 0) root += ',';
-    root += fileRecords[f];
-  }
-  root += "]}";
+  root += '}';
   files.front() = closeFile("root", openFile("root") + root);
   return files;
 }

@@ -98,14 +98,15 @@ TEST(SearchIndex, EntriesComeShortestFirstThenByNameAndFileWithOneRunPerName) {
       entry("aaa", DeclarationKind::Functions, "a.c", 5),
   };
   const auto data = dataOf(indexFiles(entries));
-  const json& chunk = data.at("c0")[1];
+  const json& chunk = data.at("c0")[2];
   std::vector<std::string> names;
   for (const json& e : chunk) names.push_back(e[0]);
   EXPECT_EQ(names, (std::vector<std::string>{"AAA", "aaa", "aaa", "Bbb", "aaaa"}));
-  EXPECT_EQ(chunk[2][2], 0);  // "aaa" in b.c, the file given first
+  // The chunk's files, in the order its entries name them.
+  EXPECT_EQ(data.at("c0")[1], json::parse(R"([["a.c","a.c.html"],["b.c","b.c.html"]])"));
+  EXPECT_EQ(chunk[2][2], 1);  // "aaa" in b.c
   const json& root = data.at("root");
   EXPECT_EQ(root["count"], 5);
-  EXPECT_EQ(root["files"], json::parse(R"([["b.c","b.c.html"],["a.c","a.c.html"]])"));
   // The key "aaa" stands for the first three entries: kinds Functions and Variables.
   EXPECT_EQ(data.at("n0")[0], json::parse(R"(["aaa",0,3,9])"));
 }
@@ -128,8 +129,10 @@ TEST(SearchIndex, TextsAreShownAsThePagesShowThemAndHostileOnesStayText) {
   const auto data = dataOf(files);
   std::map<std::string, json> byName;
   const json& comments = data.at("c0")[0];
-  for (json e : data.at("c0")[1]) {
-    e[5] = comments[e[5].get<int>()];  // the comment in the entry's place
+  const json& chunkFiles = data.at("c0")[1];
+  for (json e : data.at("c0")[2]) {
+    e[5] = comments[e[5].get<int>()];  // the comment and the file in the entry's place
+    e[2] = chunkFiles[e[2].get<int>()];
     byName[e[0]] = e;
   }
   // Windows-1252, as Chromium shows the pages' bytes.
@@ -137,11 +140,9 @@ TEST(SearchIndex, TextsAreShownAsThePagesShowThemAndHostileOnesStayText) {
   EXPECT_EQ(byName["caf\xC3\xA9_menu"][5],
             "co\xC3\xBBt en \xE2\x82\xAC // \xE2\x80\x9Cquoted\xE2\x80\x9D");
   EXPECT_EQ(byName["<img src=x onerror=alert(1)>"][5], "</script><script>alert(2)</script>");
-  const json& files_ = data.at("root")["files"];
-  EXPECT_EQ(files_[byName["caf\xC3\xA9_menu"][2].get<int>()],
-            json::parse(R"(["\u00e9t\u00e9.c","%E9t%E9.c.html"])"));
+  EXPECT_EQ(byName["caf\xC3\xA9_menu"][2], json::parse(R"(["\u00e9t\u00e9.c","%E9t%E9.c.html"])"));
   // A file with no page: no link and no anchor.
-  EXPECT_EQ(files_[byName["lonely"][2].get<int>()], json::parse(R"(["other/far.c",""])"));
+  EXPECT_EQ(byName["lonely"][2], json::parse(R"(["other/far.c",""])"));
   EXPECT_EQ(byName["lonely"][4], "");
 }
 
@@ -192,7 +193,7 @@ TEST(SearchIndex, SmallFilesStillFindEveryNameByItsBeginningAndItsParts) {
       // The run's entries carry its name and their comments.
       const std::size_t at = run[1];
       const json& chunk = data.at("c" + std::to_string(at / 7));
-      const json& e = chunk[1][at % 7];
+      const json& e = chunk[2][at % 7];
       EXPECT_EQ(keyOf(e[0].get<std::string>()), key);
       EXPECT_TRUE(chunk[0][e[5].get<int>()] == "the comment" ||
                   chunk[0][e[5].get<int>()] == "another one");
