@@ -258,6 +258,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   for (std::size_t c = 0; c < chunkCount; ++c) {
     const std::size_t end = std::min(order.size(), (c + 1) * perChunk);
     std::string body = "[";
+    body.reserve(perChunk * 64);  // an entry's usual size: one allocation per chunk, not ten
     for (std::size_t k = c * perChunk; k < end; ++k) {
       const Prepared& p = prepared[order[k]];
       const Entry& e = entries[order[k]];
