@@ -187,7 +187,7 @@ function parseQuery(text, chosenKind) {
 // left out. The files a query needs are loaded side by side: the root, then the names, parts and
 // words, then the entries.
 async function search(term, kind) {
-	const index = await load('root');
+	const [index, files] = await Promise.all([load('root'), load('files')]);
 	const chars = Array.from(term);
 	const oneName = term !== '' && !/\s/.test(term);
 	const words = wordsOf(term);
@@ -243,7 +243,7 @@ async function search(term, kind) {
 		}
 		const loaded = new Map(await Promise.all([...chunks].map(async (c) => [c, await load('c' + c)])));
 		for (const {id, tier} of batch) {
-			const [comments, files, chunk] = loaded.get(Math.floor(id / index.perChunk));
+			const [comments, chunk] = loaded.get(Math.floor(id / index.perChunk));
 			const entry = chunk[id % index.perChunk];
 			if (kind >= 0 && entry[1] !== kind) continue;
 			results.push({entry, summary: comments[entry[5]], tier, file: files[entry[2]]});
@@ -405,6 +405,7 @@ function buildBox(box, boxNumber) {
 
 	input.addEventListener('focus', () => {
 		load('root').catch(() => {});
+		load('files').catch(() => {});
 		if (options.length > 0) open(true);
 	});
 	input.addEventListener('input', update);

@@ -4,8 +4,9 @@
 // box ranks the results of each tier, so a tier's best results are its first entries and a name
 // stands for one run of them. The files:
 //   root.js   the number of each kind of file, and the span of names in each name file
-//   c<N>.js   the entries in that order, entriesPerChunk to a file, with the comments and the
-//             files they name, each once in the chunk
+//   files.js  the files the entries lie in, with their pages; loaded beside the root
+//   c<N>.js   the entries in that order, entriesPerChunk to a file, with their comments, each
+//             once in the chunk
 //   n<N>.js   each name's run of entries, by name, cut where a file grows past shardBytes
 //   p<N>.js   the same runs by the parts of their names ("move12" of "player_move12"), spread
 //             over the files by the hash of a part's first three characters
@@ -120,7 +121,7 @@ class SpreadFiles {
   std::vector<std::string> bodies_;
 };
 
-// The texts that the entries of one chunk share (comments, files), each written once in the
+// The texts that the entries of one chunk share (their comments), each written once in the
 // chunk and named by its place there.
 class SharedTexts {
  public:
@@ -254,7 +255,6 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   std::vector<std::string> summaryTexts(summaries.size());
   for (std::size_t i = 0; i < summaries.size(); ++i) appendJsString(summaryTexts[i], summaries[i]);
   SharedTexts chunkComments(summaryTexts);
-  SharedTexts chunkFiles(fileRecords);
   for (std::size_t c = 0; c < chunkCount; ++c) {
     const std::size_t end = std::min(order.size(), (c + 1) * perChunk);
     std::string body = "[";
@@ -268,7 +268,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       body += ',';
       appendNumber(body, model::indexOf(e.kind));
       body += ',';
-      appendNumber(body, chunkFiles.placeOf(p.file));
+      appendNumber(body, p.file);
       body += ',';
       appendNumber(body, static_cast<std::size_t>(std::max(e.line, 0)));
       body += ',';
@@ -281,8 +281,8 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       body += ']';
     }
     const std::string name = "c" + std::to_string(c);
-    files.push_back(closeFile(name, openFile(name) + "[" + chunkComments.take() + "," +
-                                        chunkFiles.take() + "," + body + "]]"));
+    files.push_back(
+        closeFile(name, openFile(name) + "[" + chunkComments.take() + "," + body + "]]"));
   }
 
   // Each name's run of entries.
@@ -388,6 +388,12 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   root += spans;
   root += '}';
   files.front() = closeFile("root", openFile("root") + root);
+  std::string table = "[";
+  for (std::size_t f = 0; f < fileRecords.size(); ++f) {
+    if (f > 0) table += ',';
+    table += fileRecords[f];
+  }
+  files.insert(files.begin() + 1, closeFile("files", openFile("files") + table + "]"));
   return files;
 }
 

@@ -98,13 +98,13 @@ TEST(SearchIndex, EntriesComeShortestFirstThenByNameAndFileWithOneRunPerName) {
       entry("aaa", DeclarationKind::Functions, "a.c", 5),
   };
   const auto data = dataOf(indexFiles(entries));
-  const json& chunk = data.at("c0")[2];
+  const json& chunk = data.at("c0")[1];
   std::vector<std::string> names;
   for (const json& e : chunk) names.push_back(e[0]);
   EXPECT_EQ(names, (std::vector<std::string>{"AAA", "aaa", "aaa", "Bbb", "aaaa"}));
-  // The chunk's files, in the order its entries name them.
-  EXPECT_EQ(data.at("c0")[1], json::parse(R"([["a.c","a.c.html"],["b.c","b.c.html"]])"));
-  EXPECT_EQ(chunk[2][2], 1);  // "aaa" in b.c
+  // The files, in the order the entries were given.
+  EXPECT_EQ(data.at("files"), json::parse(R"([["b.c","b.c.html"],["a.c","a.c.html"]])"));
+  EXPECT_EQ(chunk[2][2], 0);  // "aaa" in b.c
   const json& root = data.at("root");
   EXPECT_EQ(root["count"], 5);
   // The key "aaa" stands for the first three entries: kinds Functions and Variables.
@@ -129,10 +129,10 @@ TEST(SearchIndex, TextsAreShownAsThePagesShowThemAndHostileOnesStayText) {
   const auto data = dataOf(files);
   std::map<std::string, json> byName;
   const json& comments = data.at("c0")[0];
-  const json& chunkFiles = data.at("c0")[1];
-  for (json e : data.at("c0")[2]) {
+  const json& fileTable = data.at("files");
+  for (json e : data.at("c0")[1]) {
     e[5] = comments[e[5].get<int>()];  // the comment and the file in the entry's place
-    e[2] = chunkFiles[e[2].get<int>()];
+    e[2] = fileTable[e[2].get<int>()];
     byName[e[0]] = e;
   }
   // Windows-1252, as Chromium shows the pages' bytes.
@@ -193,7 +193,7 @@ TEST(SearchIndex, SmallFilesStillFindEveryNameByItsBeginningAndItsParts) {
       // The run's entries carry its name and their comments.
       const std::size_t at = run[1];
       const json& chunk = data.at("c" + std::to_string(at / 7));
-      const json& e = chunk[2][at % 7];
+      const json& e = chunk[1][at % 7];
       EXPECT_EQ(keyOf(e[0].get<std::string>()), key);
       EXPECT_TRUE(chunk[0][e[5].get<int>()] == "the comment" ||
                   chunk[0][e[5].get<int>()] == "another one");
