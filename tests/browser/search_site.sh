@@ -71,7 +71,9 @@ if [ "$mode" = fixture ]; then
   exit 0
 fi
 
-[ "$mode" = export ] && [ $# -eq 3 ] || fail "usage: $0 export TARSELDOC WORK_DIR"
+if [ "$mode" != export ] || [ $# -ne 3 ]; then
+  fail "usage: $0 export TARSELDOC WORK_DIR"
+fi
 tarseldoc="$2"
 project="$work/project"
 mkdir -p "$project"
