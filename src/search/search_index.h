@@ -33,10 +33,13 @@ struct IndexFile {
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries);
 
 // The lines a page adds to its <head> when search is on; `toRoot` leads from the page to the
-// export folder ("" for a page at its top).
+// export folder ("" for a page at its top). Lines are separated by '\n', with none after the
+// last: the page ends each line as it ends its own.
 std::string searchHeadLines(std::string_view toRoot);
 
-// The search box, placed by the page frame right after the header block.
+// The search box, placed by the page frame right after the header block: an empty container
+// that templates/search.js fills, so a page read without scripts shows nothing. One line, as
+// above.
 std::string searchBoxLines(std::string_view toRoot);
 
 // The files the search box needs beside the index, copied from the template folder.

@@ -1,0 +1,454 @@
+/*
+ * Tarsel Documentation - the site's search box
+ *
+ * Fills the empty <div class="search" data-root="..."> of each page with a search field and
+ * loads the index that `export --search` writes into search/, beside the pages. The index is a
+ * set of scripts, each calling tarselSearchData(name, data), so it loads from disk as well as
+ * from a server. Nothing is loaded before the field is first used; then the small root, and for
+ * each query only the files it needs.
+ *
+ * The index's order of entries is the order of results within a tier: shorter names first, then
+ * by name, then by file. Tiers: the exact name, names that begin with the query, names with a
+ * later part that begins with it (after '_' or another sign, at digits, at a capital; queries of
+ * three characters or more), comments that hold its words, names within one typo of it (after
+ * the first letter; queries of four letters or more). Case is ignored for A-Z.
+ * The rules for keys, words and hashes are those of src/search/index_text.cc.
+ *
+ * Results are built from text nodes only: nothing of the index is ever read as markup.
+ */
+(function () {
+'use strict';
+
+// The kind filter's words, in the index's order of kinds.
+const KINDS = [
+	['fn', 'Function'], ['action', 'Action'], ['panel', 'Panel'], ['var', 'Variable'],
+	['text', 'Text'], ['view', 'View'], ['bitmap', 'Bitmap'], ['string', 'String'],
+];
+// Results shown for one query.
+const LIMIT = 40;
+// Files of entries one query may load before it shows what it has.
+const CHUNK_BUDGET = 24;
+
+const waiting = new Map();
+const loads = new Map();
+let root = '';
+
+// Every file of the index calls this with its name and its data.
+window.tarselSearchData = function (name, data) {
+	const w = waiting.get(name);
+	if (w) {
+		waiting.delete(name);
+		w.resolve(data);
+	}
+};
+
+function load(name) {
+	let promise = loads.get(name);
+	if (promise) return promise;
+	promise = new Promise((resolve, reject) => {
+		const script = document.createElement('script');
+		script.charset = 'utf-8';
+		script.src = root + 'search/' + name + '.js';
+		const failed = (why) => {
+			waiting.delete(name);
+			loads.delete(name);
+			reject(new Error(why + ' ' + script.src));
+		};
+		waiting.set(name, {resolve});
+		script.onerror = () => failed('cannot load');
+		script.onload = () => {
+			script.remove();
+			if (waiting.has(name)) failed('no index data in');
+		};
+		document.head.appendChild(script);
+	});
+	loads.set(name, promise);
+	return promise;
+}
+
+// A-Z lowered and nothing else, so a key and its name match place for place.
+function keyOf(text) {
+	return text.replace(/[A-Z]+/g, (s) => s.toLowerCase());
+}
+
+const encoder = new TextEncoder();
+function spreadHash(text) {
+	let h = 0x811c9dc5;
+	for (const byte of encoder.encode(text)) h = Math.imul(h ^ byte, 16777619) >>> 0;
+	return h;
+}
+
+const SEPARATORS = /[\x00-\x2f\x3a-\x40\x5b-\x5e\x60\x7b-\x7f]+/;
+function wordsOf(key) {
+	return [...new Set(key.split(SEPARATORS).filter((w) => w !== ''))];
+}
+
+// Where a whole word begins in the key of a text, or -1.
+function wordAt(key, word) {
+	const separates = (c) => c === undefined || SEPARATORS.test(c);
+	for (let at = key.indexOf(word); at >= 0; at = key.indexOf(word, at + 1))
+		if (separates(key[at - 1]) && separates(key[at + word.length])) return at;
+	return -1;
+}
+
+// Whether a and b are at most one insertion, deletion or change apart.
+function withinOneEdit(a, b) {
+	if (Math.abs(a.length - b.length) > 1) return false;
+	let i = 0;
+	while (i < a.length && i < b.length && a[i] === b[i]) i++;
+	if (a.length === b.length) return a.slice(i + 1) === b.slice(i + 1);
+	if (a.length > b.length) return a.slice(i + 1) === b.slice(i);
+	return a.slice(i) === b.slice(i + 1);
+}
+
+// Whether the query is within one edit of a beginning of the key.
+function nearBeginning(query, key) {
+	const n = query.length;
+	for (const length of [n - 1, n, n + 1])
+		if (length > 0 && length <= key.length && withinOneEdit(query, key.slice(0, length)))
+			return true;
+	return false;
+}
+
+// The name files whose span of names meets the names that begin with `prefix`.
+function nameFiles(index, prefix) {
+	const names = [];
+	index.names.forEach(([first, last], i) => {
+		if (last >= prefix && (first < prefix || first.startsWith(prefix))) names.push('n' + i);
+	});
+	return names;
+}
+
+async function runsBeginning(index, prefix) {
+	const files = await Promise.all(nameFiles(index, prefix).map(load));
+	return files.flat().filter((run) => run[0].startsWith(prefix));
+}
+
+// The runs of the names with a later part that begins with the query (of three characters or
+// more): "move1" finds "player_move12".
+async function runsWithPart(index, query) {
+	const first = Array.from(query).slice(0, 3).join('');
+	const seen = new Set();
+	return (await load('p' + spreadHash(first) % index.partFiles)).filter((record) => {
+		if (!record[0].startsWith(query) || seen.has(record[1])) return false;
+		seen.add(record[1]);
+		return true;
+	});
+}
+
+// The entries whose comment holds the word, ascending; each list is read once, as a word that
+// many comments hold is typed letter by letter.
+const postings = new Map();
+function postingsOf(file, word) {
+	let list = postings.get(word);
+	if (list) return list;
+	const found = file.find((record) => record[0] === word);
+	list = [];
+	if (found) {
+		let at = 0;
+		for (const gap of found[1].split(',')) list.push(at += parseInt(gap, 36));
+	}
+	postings.set(word, list);
+	return list;
+}
+
+// The entries whose comment holds every word, ascending.
+async function entriesWithWords(index, words) {
+	const files = await Promise.all(words.map((word) => load('w' + spreadHash(word) % index.wordFiles)));
+	let result = null;
+	for (let i = 0; i < words.length; i++) {
+		const list = postingsOf(files[i], words[i]);
+		if (list.length === 0) return [];
+		if (result === null) {
+			result = list;
+		} else {
+			const keep = new Set(list);
+			result = result.filter((e) => keep.has(e));
+		}
+	}
+	return result || [];
+}
+
+function parseQuery(text, chosenKind) {
+	let query = text.trim();
+	let kind = chosenKind;
+	const m = /^([a-z]+):\s*/i.exec(query);
+	if (m) {
+		const k = KINDS.findIndex(([word]) => word === m[1].toLowerCase());
+		if (k >= 0) {
+			kind = k;
+			query = query.slice(m[0].length);
+		}
+	}
+	return {term: keyOf(query), kind};
+}
+
+// The results of a query: each {entry, summary, tier, file} in rank order; `more` when some were
+// left out. The files a query needs are loaded side by side: the root, then the names, parts and
+// words, then the entries.
+async function search(term, kind) {
+	const [index, files] = await Promise.all([load('root'), load('files')]);
+	const chars = Array.from(term);
+	const oneName = term !== '' && !/\s/.test(term);
+	const words = wordsOf(term);
+	const [beginning, parts, commented, nearby] = await Promise.all([
+		oneName ? runsBeginning(index, term) : [],
+		oneName && chars.length >= 3 ? runsWithPart(index, term) : [],
+		words.length > 0 ? entriesWithWords(index, words) : [],
+		// A typo after the first letter: among the names that begin with that letter.
+		oneName && chars.length >= 4 ? runsBeginning(index, chars[0]) : [],
+	]);
+	const wanted = (run) => kind < 0 || (run[3] & (1 << kind)) !== 0;
+	const byFirst = (a, b) => a[1] - b[1];
+	const named = beginning.filter(wanted).sort(byFirst);
+	const tiers = [
+		{tier: 'exact', runs: named.filter((run) => run[0] === term)},
+		{tier: 'prefix', runs: named.filter((run) => run[0] !== term)},
+		{tier: 'substring', runs: parts.filter(wanted)},
+		{tier: 'comment', entries: commented},
+		{tier: 'typo', runs: nearby.filter((run) =>
+			wanted(run) && !run[0].includes(term) && nearBeginning(term, run[0])).sort(byFirst)},
+	];
+
+	// The candidates in rank order, each entry once.
+	function* candidates() {
+		const taken = new Set();
+		for (const t of tiers) {
+			const ids = t.entries || [];
+			if (t.runs) for (const run of t.runs) for (let e = run[1]; e < run[1] + run[2]; e++) ids.push(e);
+			for (const id of ids) {
+				if (taken.has(id)) continue;
+				taken.add(id);
+				yield {id, tier: t.tier};
+			}
+		}
+	}
+	const results = [];
+	const chunksOf = new Set();
+	const next = candidates();
+	let more = false;
+	for (;;) {
+		const batch = [];
+		let step = next.next();
+		while (!step.done && batch.length < LIMIT - results.length) {
+			batch.push(step.value);
+			if (batch.length < LIMIT - results.length) step = next.next();
+		}
+		if (batch.length === 0) break;
+		const chunks = new Set(batch.map(({id}) => Math.floor(id / index.perChunk)));
+		for (const c of chunks) chunksOf.add(c);
+		if (chunksOf.size > CHUNK_BUDGET) {
+			more = true;
+			break;
+		}
+		const loaded = new Map(await Promise.all([...chunks].map(async (c) => [c, await load('c' + c)])));
+		for (const {id, tier} of batch) {
+			const [comments, chunk] = loaded.get(Math.floor(id / index.perChunk));
+			const entry = chunk[id % index.perChunk];
+			if (kind >= 0 && entry[1] !== kind) continue;
+			results.push({entry, summary: comments[entry[5]], tier, file: files[entry[2]]});
+		}
+		if (results.length >= LIMIT) {
+			more = !next.next().done;
+			break;
+		}
+		if (step.done) break;
+	}
+	return {results, more};
+}
+
+// Appends the text with the part from `at` of `length` characters marked.
+function appendMarked(parent, text, at, length) {
+	if (at < 0 || length <= 0) {
+		parent.appendChild(document.createTextNode(text));
+		return;
+	}
+	parent.appendChild(document.createTextNode(text.slice(0, at)));
+	const mark = document.createElement('mark');
+	mark.appendChild(document.createTextNode(text.slice(at, at + length)));
+	parent.appendChild(mark);
+	parent.appendChild(document.createTextNode(text.slice(at + length)));
+}
+
+function element(tag, className, text) {
+	const e = document.createElement(tag);
+	if (className) e.className = className;
+	if (text !== undefined) e.appendChild(document.createTextNode(text));
+	return e;
+}
+
+function buildBox(box, boxNumber) {
+	const id = (what) => 'search-' + what + (boxNumber > 0 ? '-' + boxNumber : '');
+	const input = element('input', 'search-input');
+	input.type = 'search';
+	input.id = id('input');
+	input.placeholder = 'Search (press / or s)';
+	input.autocomplete = 'off';
+	input.spellcheck = false;
+	input.setAttribute('role', 'combobox');
+	input.setAttribute('aria-label', 'Search the declarations');
+	input.setAttribute('aria-autocomplete', 'list');
+	input.setAttribute('aria-expanded', 'false');
+	input.setAttribute('aria-controls', id('results'));
+	const select = element('select', 'search-kind');
+	select.setAttribute('aria-label', 'Kind of declaration');
+	select.appendChild(element('option', '', 'All kinds')).value = '-1';
+	KINDS.forEach(([word, name], k) => {
+		select.appendChild(element('option', '', name + 's (' + word + ':)')).value = String(k);
+	});
+	const list = element('ul', 'search-results');
+	list.id = id('results');
+	list.setAttribute('role', 'listbox');
+	list.setAttribute('aria-label', 'Search results');
+	list.hidden = true;
+	const status = element('div', 'search-status');
+	status.setAttribute('role', 'status');
+	status.setAttribute('aria-live', 'polite');
+	const field = element('div', 'search-field');
+	field.append(input, select);
+	box.append(field, list, status);
+
+	let generation = 0;
+	let active = -1;
+	let options = [];
+
+	function setActive(n) {
+		if (options.length === 0) return;
+		active = (n + options.length) % options.length;
+		options.forEach((o, i) => o.setAttribute('aria-selected', i === active ? 'true' : 'false'));
+		input.setAttribute('aria-activedescendant', options[active].id);
+		options[active].scrollIntoView({block: 'nearest'});
+	}
+
+	function open(yes) {
+		list.hidden = !yes;
+		input.setAttribute('aria-expanded', yes ? 'true' : 'false');
+		if (!yes) {
+			input.removeAttribute('aria-activedescendant');
+			active = -1;
+			options.forEach((o) => o.setAttribute('aria-selected', 'false'));
+		}
+	}
+
+	function show(query, found, term) {
+		list.replaceChildren();
+		options = found.results.map(({entry, summary, tier, file}, i) => {
+			const [name, kind, , line, anchor] = entry;
+			const [fileName, page] = file;
+			const option = element('li', 'search-result');
+			option.id = id('result') + '-' + i;
+			option.setAttribute('role', 'option');
+			option.setAttribute('aria-selected', 'false');
+			const title = element(page ? 'a' : 'span', 'search-name');
+			if (page) {
+				title.href = (root || './') + page + (anchor ? '#' + anchor : '');
+				title.tabIndex = -1;
+			}
+			const at = tier === 'typo' || tier === 'comment' ? -1 : keyOf(name).indexOf(term);
+			appendMarked(title, name, at, term.length);
+			option.append(title, element('span', 'search-kind-label', KINDS[kind][1]));
+			const where = fileName + (line > 0 ? ':' + line : '') + (page ? '' : ' (no page)');
+			option.appendChild(element('div', 'search-file', where));
+			if (summary) {
+				const text = element('div', 'search-summary');
+				const word = tier === 'comment' ? wordsOf(term)[0] : '';
+				const wordStart = word ? wordAt(keyOf(summary), word) : -1;
+				appendMarked(text, summary, wordStart, word.length);
+				option.appendChild(text);
+			}
+			option.addEventListener('mousedown', (event) => event.preventDefault());
+			option.addEventListener('click', (event) => {
+				if (event.target.closest('a')) return;
+				setActive(i);
+				follow();
+			});
+			list.appendChild(option);
+			return option;
+		});
+		const count = found.results.length;
+		status.textContent = count === 0 ? 'No results' :
+			(found.more ? 'The first ' + count + ' results' : count + (count === 1 ? ' result' : ' results'));
+		box.dataset.shown = query;
+		open(count > 0);
+	}
+
+	async function update() {
+		const query = input.value;
+		const mine = ++generation;
+		const {term, kind} = parseQuery(query, Number(select.value));
+		if (term === '') {
+			list.replaceChildren();
+			options = [];
+			open(false);
+			status.textContent = '';
+			box.dataset.shown = query;
+			return;
+		}
+		try {
+			const found = await search(term, kind);
+			if (mine === generation) show(query, found, term);
+		} catch (error) {
+			if (mine !== generation) return;
+			list.replaceChildren();
+			options = [];
+			open(false);
+			status.textContent = 'The search index could not be read: ' + error.message;
+			box.dataset.shown = query;
+		}
+	}
+
+	function follow() {
+		const option = options[active >= 0 ? active : 0];
+		const link = option && option.querySelector('a');
+		if (link) window.location.href = link.href;
+	}
+
+	input.addEventListener('focus', () => {
+		load('root').catch(() => {});
+		load('files').catch(() => {});
+		if (options.length > 0) open(true);
+	});
+	input.addEventListener('input', update);
+	select.addEventListener('change', update);
+	input.addEventListener('blur', () => open(false));
+	input.addEventListener('keydown', (event) => {
+		if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+			event.preventDefault();
+			if (list.hidden && options.length > 0) open(true);
+			setActive(active < 0 ? (event.key === 'ArrowDown' ? 0 : -1)
+				: active + (event.key === 'ArrowDown' ? 1 : -1));
+		} else if (event.key === 'Enter') {
+			event.preventDefault();
+			follow();
+		} else if (event.key === 'Escape') {
+			event.preventDefault();
+			if (!list.hidden) {
+				open(false);
+			} else if (input.value !== '') {
+				input.value = '';
+				update();
+			}
+		}
+	});
+	return input;
+}
+
+function start() {
+	const boxes = document.querySelectorAll('div.search[data-root]');
+	if (boxes.length === 0) return;
+	root = boxes[0].getAttribute('data-root') || '';
+	const inputs = Array.from(boxes, buildBox);
+	document.addEventListener('keydown', (event) => {
+		if ((event.key !== '/' && event.key !== 's') || event.ctrlKey || event.metaKey || event.altKey)
+			return;
+		const target = event.target;
+		if (target && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName)))
+			return;
+		event.preventDefault();
+		inputs[0].focus();
+	});
+}
+
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+else start();
+})();

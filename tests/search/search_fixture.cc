@@ -1,0 +1,120 @@
+// Writes a small site of hand-written pages, as `tarseldoc export --search` writes them, with a
+// real index of their declarations, for the browser check of the search box:
+//   tarsel_search_fixture SITE TEMPLATES
+// The pages hold the tree's raw bytes, as the export's do: a name in Windows-1252 bytes, and
+// names and comments that would be markup if the box ever read them as such.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "search/search_index.h"
+
+namespace {
+
+using tarsel::model::DeclarationKind;
+using tarsel::search::Entry;
+
+struct Declaration {
+  const char* name;
+  DeclarationKind kind;
+  const char* anchor;
+  const char* comment;
+};
+
+struct File {
+  const char* name;
+  bool page;
+  std::vector<Declaration> declarations;
+};
+
+const std::vector<File> kFiles = {
+    {"player.c",
+     true,
+     {{"player_move", DeclarationKind::Functions, "fn-player_move",
+       "moves the player along its path"},
+      {"player_move_fast", DeclarationKind::Functions, "fn-player_move_fast",
+       "the same, twice as fast"},
+      {"player_init", DeclarationKind::Actions, "action-player_init", "called once at start"},
+      {"player_speed", DeclarationKind::Variables, "var-player_speed", "in quants per tick"},
+      {"caf\xE9_menu", DeclarationKind::Strings, "string-caf_e9_menu", "le caf\xE9 du coin"}}},
+    {"hud.c",
+     true,
+     {{"hud_blip", DeclarationKind::Variables, "var-hud_blip", "the radar dot"},
+      {"hud_panel", DeclarationKind::Panels, "panel-hud_panel", "shown while the game runs"},
+      {"player_hud", DeclarationKind::Panels, "panel-player_hud", "the player's own panel"},
+      {"<img src=x onerror=top.hits++>", DeclarationKind::Functions, "fn-img",
+       "</script><img src=y onerror=top.hits++>"}}},
+    {"sub\\far.c", false, {{"far_away", DeclarationKind::Functions, "", "lies outside"}}},
+};
+
+void write(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// The frame of the export's pages, with the search lines where the export places them.
+std::string page(const std::string& title, const std::string& content) {
+  std::string lines = "<html>\n<head>\n<title>" + title +
+                      "</title><link rel=\"stylesheet\" href=\"doc.css\" media=\"screen\" />\n" +
+                      tarsel::search::searchHeadLines("") +
+                      "\n</head>\n<body>\n<div class=\"outer-container\">\n"
+                      "<div class=\"inner-container\">\n<div class=\"header\">\n"
+                      "<div class=\"title\"><span class=\"sitename\"><a href=\"index.html\">"
+                      "Search fixture</a></span>\n</div>\n</div>\n" +
+                      tarsel::search::searchBoxLines("") + "\n<div class=\"main\">\n" +
+                      "<div class=\"content\">\n" + content + "</div>\n</div>\n</div>\n</div>\n" +
+                      "</body>\n</html>\n";
+  std::string crlf;
+  for (char c : lines) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: tarsel_search_fixture SITE TEMPLATES\n";
+    return 2;
+  }
+  try {
+    const std::filesystem::path site = argv[1];
+    const std::filesystem::path templates = argv[2];
+    std::filesystem::create_directories(site / "search");
+    std::vector<Entry> entries;
+    std::string index;
+    for (const File& file : kFiles) {
+      std::string content;
+      int line = 1;
+      for (const Declaration& d : file.declarations) {
+        const std::string pageName = file.page ? std::string(file.name) + ".html" : "";
+        entries.push_back(
+            {d.name, d.kind, file.name, line, pageName, file.page ? d.anchor : "", d.comment});
+        line += 4;
+        content += std::string("<h3 id=\"") + d.anchor + "\">" + d.name +
+                   "<a class=\"permalink\" href=\"#" + d.anchor + "\">#</a></h3>\n<p>" + d.comment +
+                   "</p>\n<br>\n";
+      }
+      // Room below the last heading, so that landing on an anchor scrolls.
+      content += "<div style=\"height: 3000px\"></div>\n";
+      if (file.page) {
+        write(site / (std::string(file.name) + ".html"), page(file.name, content));
+        index += std::string("<li><a href=\"") + file.name + ".html\">" + file.name + "</a></li>\n";
+      }
+    }
+    write(site / "index.html", page("Search fixture", "<ul>\n" + index + "</ul>\n"));
+    for (const auto& f : tarsel::search::indexFiles(entries)) write(site / f.name, f.bytes);
+    for (const char* name : {"doc.css", "search.js", "search.css"})
+      std::filesystem::copy_file(templates / name, site / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+  } catch (const std::exception& e) {
+    std::cerr << "tarsel_search_fixture: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
