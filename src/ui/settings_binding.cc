@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "project/setting_table.h"
 #include "ui/byte_text.h"
 
 namespace tarsel::ui {
@@ -13,8 +14,7 @@ void SettingsBinding::bind(QLineEdit* edit, std::string& field) {
     edit->setText(showBytes(field));
     edit->setCursorPosition(0);  // a text longer than the box shows its beginning
   };
-  show();
-  shows_.push_back(show);
+  add(edit, show);
   connect(edit, &QLineEdit::textChanged, this, [this, &field](const QString& text) {
     field = bytesFor(text, field);
     changed();
@@ -23,8 +23,7 @@ void SettingsBinding::bind(QLineEdit* edit, std::string& field) {
 
 void SettingsBinding::bind(QPlainTextEdit* memo, std::vector<std::string>& field) {
   const auto show = [memo, &field] { memo->setPlainText(memoTextOf(field)); };
-  show();
-  shows_.push_back(show);
+  add(memo, show);
   connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, &field] {
     field = linesOf(memo->toPlainText());
     changed();
@@ -33,12 +32,31 @@ void SettingsBinding::bind(QPlainTextEdit* memo, std::vector<std::string>& field
 
 void SettingsBinding::bind(QCheckBox* box, bool& field) {
   const auto show = [box, &field] { box->setChecked(field); };
-  show();
-  shows_.push_back(show);
+  add(box, show);
   connect(box, &QCheckBox::toggled, this, [this, &field](bool on) {
     field = on;
     changed();
   });
+}
+
+void SettingsBinding::bindKeys(QWidget& window, project::ProjectSettings& values) {
+  for (const project::Setting& row : project::settingTable()) {
+    if (row.control.empty()) continue;
+    const QString name = QString::fromLatin1(row.control.data(), qsizetype(row.control.size()));
+    QWidget* control = window.findChild<QWidget*>(name);
+    if (!control || bound_.contains(control)) continue;
+    // A check box for a key that is true or false is the only pair a key without a field of the
+    // window's settings has so far.
+    auto* box = qobject_cast<QCheckBox*>(control);
+    if (box && std::holds_alternative<project::FieldOf<bool>>(row.field))
+      bind(box, project::fieldOf<bool>(row, values));
+  }
+}
+
+void SettingsBinding::add(QObject* control, std::function<void()> show) {
+  bound_.insert(control);
+  show();
+  shows_.push_back(std::move(show));
 }
 
 void SettingsBinding::showAll() {

@@ -5,11 +5,15 @@
 #include <QObject>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+#include "project/project_settings.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 namespace tarsel::ui {
 
@@ -23,6 +27,11 @@ class SettingsBinding : public QObject {
   void bind(QLineEdit* edit, std::string& field);
   void bind(QPlainTextEdit* memo, std::vector<std::string>& field);
   void bind(QCheckBox* box, bool& field);
+  // Every control in `window` that the setting table names for a key and that is not bound yet
+  // is bound to that key's field in `values`: a control added for a key is loaded, saved and
+  // marked as changed like every other, with no code of its own. Call again after controls were
+  // added; the controls bound before stay as they were.
+  void bindKeys(QWidget& window, project::ProjectSettings& values);
   // Shows every field in its control; the edits this makes are not reported.
   void showAll();
 
@@ -33,7 +42,11 @@ class SettingsBinding : public QObject {
  private:
   void changed();
 
+  // Remembers a control as bound and shows its field now; `show` shows it again in showAll().
+  void add(QObject* control, std::function<void()> show);
+
   std::vector<std::function<void()>> shows_;
+  std::unordered_set<const QObject*> bound_;
   bool showing_ = false;
 };
 
