@@ -283,8 +283,10 @@ class BigTreeViewTest : public QObject {
     QTRY_COMPARE(w.window.width(), before);
     QTRY_VERIFY(spansTheView());
     // A click right of the label, still on the row, selects it, as in the tree view.
-    const QRect row = w.view()->visualRect(file);
     w.view()->setCurrentIndex(w.find("main"));
+    w.view()->scrollTo(file);
+    const QRect row = w.view()->visualRect(file);
+    QVERIFY(w.view()->viewport()->rect().contains(row.center()));
     QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {},
                       QPoint(w.view()->viewport()->width() - 2, row.center().y()));
     QCOMPARE(w.view()->currentIndex(), file);
