@@ -43,13 +43,24 @@ void SettingsBinding::bindKeys(QWidget& window, project::ProjectSettings& values
   for (const project::Setting& row : project::settingTable()) {
     if (row.control.empty()) continue;
     const QString name = QString::fromLatin1(row.control.data(), qsizetype(row.control.size()));
-    QWidget* control = window.findChild<QWidget*>(name);
-    if (!control || bound_.contains(control)) continue;
-    // A check box for a key that is true or false is the only pair a key without a field of the
+    // A check box for a key that is true or false: the only pair a key without a field of the
     // window's settings has so far.
-    auto* box = qobject_cast<QCheckBox*>(control);
-    if (box && std::holds_alternative<project::FieldOf<bool>>(row.field))
-      bind(box, project::fieldOf<bool>(row, values));
+    auto* box = window.findChild<QCheckBox*>(name);
+    if (!box || keyed_.contains(box) || !std::holds_alternative<project::FieldOf<bool>>(row.field))
+      continue;
+    keyed_.insert(box);
+    bool& field = project::fieldOf<bool>(row, values);
+    if (!bound_.contains(box)) {
+      bind(box, field);
+      continue;
+    }
+    // Bound by its tab to a field of the window's settings: the key follows the box too, so that
+    // the file is saved from the keys alike for every box, whichever field the window reads.
+    field = box->isChecked();
+    connect(box, &QCheckBox::toggled, this, [this, &field](bool on) {
+      field = on;
+      changed();
+    });
   }
 }
 

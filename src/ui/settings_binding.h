@@ -27,10 +27,10 @@ class SettingsBinding : public QObject {
   void bind(QLineEdit* edit, std::string& field);
   void bind(QPlainTextEdit* memo, std::vector<std::string>& field);
   void bind(QCheckBox* box, bool& field);
-  // Every control in `window` that the setting table names for a key and that is not bound yet
-  // is bound to that key's field in `values`: a control added for a key is loaded, saved and
-  // marked as changed like every other, with no code of its own. Call again after controls were
-  // added; the controls bound before stay as they were.
+  // Every control in `window` that the setting table names for a key is bound to that key's
+  // field in `values`: a control added for a key is loaded, saved and marked as changed like
+  // every other, with no code of its own. One already bound to a field of the window's settings
+  // stays so, and the key follows it as well. Call again after controls were added.
   void bindKeys(QWidget& window, project::ProjectSettings& values);
   // Shows every field in its control; the edits this makes are not reported.
   void showAll();
@@ -47,6 +47,7 @@ class SettingsBinding : public QObject {
 
   std::vector<std::function<void()>> shows_;
   std::unordered_set<const QObject*> bound_;
+  std::unordered_set<const QObject*> keyed_;  // the controls bindKeys() has taken
   bool showing_ = false;
 };
 
