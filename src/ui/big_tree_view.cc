@@ -71,6 +71,10 @@ int BigTreeView::labelStart(int row) const {
   return (model_->level(row) + 1) * kIndentation;
 }
 
+int BigTreeView::rowWidth() const {
+  return std::max(contentWidth_, viewport()->width());
+}
+
 int BigTreeView::horizontalOffset() const {
   return horizontalScrollBar()->value();
 }
@@ -89,15 +93,15 @@ QRect BigTreeView::visualRect(const QModelIndex& index) const {
   const int start = labelStart(row);
   const int h = rowHeight();
   return QRect(start - horizontalOffset(), (row - firstShownRow()) * h,
-               std::max(contentWidth_ - start, kIndentation), h);
+               std::max(rowWidth() - start, kIndentation), h);
 }
 
 QModelIndex BigTreeView::indexAt(const QPoint& point) const {
   if (!model_) return {};
   const int row = firstShownRow() + floorDiv(point.y(), rowHeight());
   const int x = point.x() + horizontalOffset();
-  // Right of the widest label there is no item, as right of the tree view's column.
-  if (row < 0 || row >= model_->rowCount() || x < 0 || x >= contentWidth_) return {};
+  // Right of the rows there is no item, as right of the tree view's column.
+  if (row < 0 || row >= model_->rowCount() || x < 0 || x >= rowWidth()) return {};
   return model_->index(row);
 }
 

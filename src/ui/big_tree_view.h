@@ -56,6 +56,9 @@ class BigTreeView : public QAbstractItemView {
   int firstShownRow() const;
   // Where a row's label begins: one indentation for each level, and one for the indicator.
   int labelStart(int row) const;
+  // The rows' width: that of the widest label shown so far, and never less than the view's, so
+  // that a selected row is highlighted across the view at any width, as in the tree view.
+  int rowWidth() const;
   // Whether a point lies on the open/close indicator of a row with children.
   bool onIndicator(const QPoint& point, int row) const;
   void drawBranches(QPainter& painter, const QStyleOptionViewItem& option, int row) const;

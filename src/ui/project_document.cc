@@ -4,10 +4,17 @@
 
 namespace tarsel::ui {
 
-ProjectDocument::ProjectDocument(QObject* parent) : QObject(parent), treeModel_(tree_) {}
+ProjectDocument::ProjectDocument(QObject* parent) : QObject(parent), treeModel_(tree_) {
+  // A label edited in the tree is a change the title marks.
+  connect(&treeModel_, &QAbstractItemModel::dataChanged, this, &ProjectDocument::stateChanged);
+}
+
+bool ProjectDocument::settingsChanged() const {
+  return !(settings_ == project_.shown()) || !(values_ == project_.values());
+}
 
 bool ProjectDocument::hasUnsavedChanges() const {
-  return !(settings_ == project_.shown());
+  return settingsChanged() || treeModel_.labelsEdited();
 }
 
 void ProjectDocument::takeScan(model::ProjectTree tree, scan::ScanState state,
@@ -15,6 +22,11 @@ void ProjectDocument::takeScan(model::ProjectTree tree, scan::ScanState state,
   tree_ = std::move(tree);
   state_ = std::move(state);
   treeModel_.refresh(std::move(rows));
+}
+
+void ProjectDocument::scanNamedProject() {
+  project_.scanNamed(settings_.projectName);
+  emit stateChanged();
 }
 
 void ProjectDocument::replaceProject(WindowProject project) {
@@ -26,14 +38,18 @@ void ProjectDocument::replaceProject(WindowProject project) {
   state_ = {};
   treeModel_.refresh();
   settings_ = project_.shown();
+  values_ = project_.values();
   emit projectReplaced();
   // The settings are the project's exactly, whatever the controls made of them on the way.
   settings_ = project_.shown();
+  values_ = project_.values();
   emit stateChanged();
 }
 
 void ProjectDocument::saveTo(platform::Disk& disk, const std::string& path) {
-  project_.save(disk, path, settings_);
+  project_.save(disk, path, settings_, values_);
+  // The keys the window's settings carry were saved from them, and paths may have been rebased.
+  values_ = project_.values();
   inUse_ = true;
   emit stateChanged();
 }

@@ -31,18 +31,28 @@ class ProjectDocument : public QObject {
   const ProjectTreeModel& treeModel() const { return treeModel_; }
   model::DocumentationSettings& settings() { return settings_; }
   const model::DocumentationSettings& settings() const { return settings_; }
+  // The project file's values as the window holds them, for the keys that have a control but no
+  // field in settings() (such as the include graph): SettingsBinding::bindKeys binds them.
+  project::ProjectSettings& values() { return values_; }
+  const project::ProjectSettings& values() const { return values_; }
   const scan::ScanState& scanState() const { return state_; }
   const WindowProject& project() const { return project_; }
 
   // A project was opened, saved or begun with New.
   bool inUse() const { return inUse_; }
-  // Whether the settings differ from the project file, or from the defaults when there is none.
+  // Whether the settings or the values differ from the project file, or from the defaults when
+  // there is none.
+  bool settingsChanged() const;
+  // Whether closing would lose work: settings changed, or labels edited in the tree, which the
+  // project file does not keep.
   bool hasUnsavedChanges() const;
   // The index page of the last export that completed.
   const std::optional<QString>& exportedSite() const { return exportedSite_; }
 
   // Takes over what a scan built; `rows` are the tree's rows when they were worked out already.
   void takeScan(model::ProjectTree tree, scan::ScanState state, std::vector<std::uint32_t> rows);
+  // A scan completed and named the project after the main script (see WindowProject::scanNamed).
+  void scanNamedProject();
   // Puts a project in place of what the document holds: its settings, an empty tree, no counts,
   // no exported site. Says so through projectReplaced().
   void replaceProject(WindowProject project);
@@ -59,6 +69,7 @@ class ProjectDocument : public QObject {
  private:
   model::ProjectTree tree_;
   model::DocumentationSettings settings_;
+  project::ProjectSettings values_;
   scan::ScanState state_;
   ProjectTreeModel treeModel_;
   WindowProject project_;

@@ -16,6 +16,10 @@ std::string diskPath(const QString& path) {
   return QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
 }
 
+// Said wherever edited labels are about to go.
+constexpr char kLabelsLost[] =
+    "The labels edited in the tree are lost: the project file does not keep them.";
+
 QString shownPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -110,12 +114,20 @@ bool ProjectMenu::openProject(const QString& path) {
 bool ProjectMenu::maybeSaveChanges() {
   const ProjectDocument& document = services_.document;
   if (!document.hasUnsavedChanges()) return true;
+  // The project file keeps settings, not the labels of one scan's tree: edited labels can only
+  // be let go of, and the question says so.
+  const bool labels = document.treeModel().labelsEdited();
+  if (!document.settingsChanged())
+    return services_.dialogs.confirm(
+        services_.window,
+        QString::fromUtf8(kLabelsLost) + QStringLiteral(" Do you want to go on?"));
   const std::string& path = document.project().path();
-  const QString question =
-      path.empty()
-          ? QStringLiteral("The project has unsaved changes. Do you want to save them?")
-          : QStringLiteral("The project \"%1\" has unsaved changes. Do you want to save them?")
-                .arg(QFileInfo(shownPath(path)).fileName());
+  QString question = path.empty() ? QStringLiteral("The project has unsaved changes.")
+                                  : QStringLiteral("The project \"%1\" has unsaved changes.")
+                                        .arg(QFileInfo(shownPath(path)).fileName());
+  question += labels ? u' ' + QString::fromUtf8(kLabelsLost) +
+                           QStringLiteral(" Do you want to save the settings?")
+                     : QStringLiteral(" Do you want to save them?");
   switch (services_.dialogs.askSaveChanges(services_.window, question)) {
     case SaveChoice::Save:
       return saveProject();

@@ -160,6 +160,7 @@ void ProjectTab::scan() {
     return;
   }
   takeOver();
+  document.scanNamedProject();
   ended(&document.tree());
   emit scanned();
 }

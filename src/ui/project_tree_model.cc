@@ -165,6 +165,12 @@ std::vector<ProjectNode> ProjectTreeModel::editedNodes() const {
   return nodes;
 }
 
+bool ProjectTreeModel::labelsEdited() const {
+  return std::any_of(scannedTexts_.begin(), scannedTexts_.end(), [this](const auto& edit) {
+    return tree_.text(ProjectNode(edit.first)) != edit.second;
+  });
+}
+
 Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;

@@ -48,6 +48,8 @@ class ProjectTreeModel : public QAbstractItemModel {
   QModelIndex indexOf(model::ProjectNode node) const;
   // The nodes whose labels were edited since the last scan.
   std::vector<model::ProjectNode> editedNodes() const;
+  // Whether a label shows other than the scan found it (one edited back counts as not edited).
+  bool labelsEdited() const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -5,11 +5,15 @@
 #include <QObject>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+#include "project/project_settings.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 namespace tarsel::ui {
 
@@ -23,6 +27,11 @@ class SettingsBinding : public QObject {
   void bind(QLineEdit* edit, std::string& field);
   void bind(QPlainTextEdit* memo, std::vector<std::string>& field);
   void bind(QCheckBox* box, bool& field);
+  // Every control in `window` that the setting table names for a key is bound to that key's
+  // field in `values`: a control added for a key is loaded, saved and marked as changed like
+  // every other, with no code of its own. One already bound to a field of the window's settings
+  // stays so, and the key follows it as well. Call again after controls were added.
+  void bindKeys(QWidget& window, project::ProjectSettings& values);
   // Shows every field in its control; the edits this makes are not reported.
   void showAll();
 
@@ -33,7 +42,12 @@ class SettingsBinding : public QObject {
  private:
   void changed();
 
+  // Remembers a control as bound and shows its field now; `show` shows it again in showAll().
+  void add(QObject* control, std::function<void()> show);
+
   std::vector<std::function<void()>> shows_;
+  std::unordered_set<const QObject*> bound_;
+  std::unordered_set<const QObject*> keyed_;  // the controls bindKeys() has taken
   bool showing_ = false;
 };
 

@@ -17,4 +17,8 @@ const site::SiteExtras* WindowExtension::exportExtras() {
   return nullptr;
 }
 
+ExportAdditionMaker WindowExtension::exportAddition() {
+  return {};
+}
+
 }  // namespace tarsel::ui

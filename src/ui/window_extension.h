@@ -5,8 +5,10 @@
 // windowExtensionMakers().
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "export/export_site.h"
 #include "model/project_tree.h"
@@ -21,6 +23,7 @@ namespace tarsel::ui {
 
 class ExportTab;
 class OverviewTab;
+class WindowExtension;
 class ProjectDocument;
 class ProjectMenu;
 class ProjectTab;
@@ -37,7 +40,23 @@ struct WindowParts {
   OverviewTab& overviewTab;
   UmlTab& umlTab;
   ExportTab& exportTab;
+  // The extensions made so far; all of them once the window is built.
+  const std::vector<std::unique_ptr<WindowExtension>>& extensions;
 };
+
+// What an extension adds to an export that scans anew rather than taking the window's tree, as
+// the preview's after each edit does. One is made for each such export, from the window's state
+// at the time; it is used on another thread, so it keeps nothing of the window.
+class ExportAddition {
+ public:
+  virtual ~ExportAddition() = default;
+  // The export's scan starts: the listener that follows it, or none.
+  virtual scan::ScanObserver* scanStarts(platform::Disk& disk,
+                                         const model::DocumentationSettings& settings) = 0;
+  // The scan completed with this tree: what the export adds to the site, or none.
+  virtual const site::SiteExtras* extras(const model::ProjectTree& tree) = 0;
+};
+using ExportAdditionMaker = std::function<std::unique_ptr<ExportAddition>()>;
 
 class WindowExtension {
  public:
@@ -55,6 +74,9 @@ class WindowExtension {
   virtual void projectReplaced();
   // What the export adds to the site, or none.
   virtual const site::SiteExtras* exportExtras();
+  // The same for an export that scans anew, as the window's settings stand now: what makes the
+  // addition for each such export, or none (an empty function).
+  virtual ExportAdditionMaker exportAddition();
 };
 
 using WindowExtensionMaker = std::unique_ptr<WindowExtension> (*)(WindowParts& parts);

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <variant>
 
 #include "project/effective_settings.h"
+#include "project/setting_table.h"
 #include "ui/byte_text.h"
 
 namespace tarsel::ui {
@@ -64,6 +66,10 @@ WindowProject WindowProject::load(platform::Disk& disk, const std::string& path)
   return loaded;
 }
 
+void WindowProject::scanNamed(const std::string& name) {
+  if (!file_.settings.projectName) shown_.projectName = name;
+}
+
 std::optional<bool> WindowProject::wdlAnswer() const {
   if (project::originOf(file_.origins, project::Key::ScanWdl).from ==
       project::Origin::From::Default)
@@ -72,6 +78,7 @@ std::optional<bool> WindowProject::wdlAnswer() const {
 }
 
 project::ProjectSettings WindowProject::settingsFor(const model::DocumentationSettings& window,
+                                                    const project::ProjectSettings& values,
                                                     const std::string& path) const {
   const std::string folder = project::folderOf(path);
   const bool hasFile = !file_.path.empty();
@@ -109,13 +116,26 @@ project::ProjectSettings WindowProject::settingsFor(const model::DocumentationSe
     out.pages[model::indexOf(kind)] = window.exports(kind);
   out.pageTitles = window.exportPageTitles;
   out.showBitmaps = window.showBitmaps;
+  // The keys bound to the file's values rather than to the window's settings: what the window
+  // changed is saved, the rest stays as the file (or the rebasing above) had it.
+  for (const project::Setting& row : project::settingTable()) {
+    if (row.control.empty()) continue;
+    std::visit(
+        [&](auto field) {
+          auto& held = const_cast<project::ProjectSettings&>(values);
+          auto& read = const_cast<project::ProjectSettings&>(file_.settings);
+          if (!(field(held) == field(read))) field(out) = field(held);
+        },
+        row.field);
+  }
   return out;
 }
 
 void WindowProject::save(platform::Disk& disk, const std::string& path,
-                         const model::DocumentationSettings& settings) {
+                         const model::DocumentationSettings& settings,
+                         const project::ProjectSettings& values) {
   project::ProjectFile next = file_;
-  next.settings = settingsFor(settings, path);
+  next.settings = settingsFor(settings, values, path);
   next.path = path;
   project::saveProjectFile(disk, next);
   file_ = std::move(next);

@@ -4,6 +4,7 @@
 // view.
 #include "ui/big_tree_view.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -252,6 +253,43 @@ class BigTreeViewTest : public QObject {
     QVERIFY(bar->maximum() > before);
     const QFontMetrics metrics = w.big()->fontMetrics();
     QVERIFY(w.big()->visualRect(far).width() > metrics.horizontalAdvance(longName));
+  }
+
+  // After the window widened for a larger font, and narrowed again, the selected row is still
+  // highlighted across the view, in either view.
+  void aSelectedRowIsHighlightedAcrossTheViewAtAnyWidth_data() {
+    QTest::addColumn<bool>("big");
+    QTest::newRow("tree view") << false;
+    QTest::newRow("big tree view") << true;
+  }
+  void aSelectedRowIsHighlightedAcrossTheViewAtAnyWidth() {
+    QFETCH(bool, big);
+    Window w(big ? 1 : 1'000'000);
+    QCOMPARE(w.view() == w.big(), big);
+    const QModelIndex file = w.find("main/Code/enemy.c");
+    QVERIFY(file.isValid());
+    w.view()->setCurrentIndex(file);
+    const auto spansTheView = [&] {
+      return w.view()->visualRect(file).right() >= w.view()->viewport()->width() - 1;
+    };
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.8);
+    const int before = w.window.width();
+    QApplication::setFont(large);
+    QTRY_VERIFY(w.window.width() > before);
+    QTRY_VERIFY(spansTheView());
+    QApplication::setFont(normal);
+    QTRY_COMPARE(w.window.width(), before);
+    QTRY_VERIFY(spansTheView());
+    // A click right of the label, still on the row, selects it, as in the tree view.
+    w.view()->setCurrentIndex(w.find("main"));
+    w.view()->scrollTo(file);
+    const QRect row = w.view()->visualRect(file);
+    QVERIFY(w.view()->viewport()->rect().contains(row.center()));
+    QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {},
+                      QPoint(w.view()->viewport()->width() - 2, row.center().y()));
+    QCOMPARE(w.view()->currentIndex(), file);
   }
 
   void aModelReplacedNoLongerReachesTheView() {

@@ -56,6 +56,20 @@ class GraphPreviewTest : public QObject {
     QVERIFY(!f.site.exists("include-graph.svg"));
   }
 
+  // A project whose file asks for the graph opens with the box checked, and its export draws the
+  // graph as `tarseldoc export` does.
+  void aProjectWithTheGraphOpensCheckedAndExportsIt() {
+    GraphWindow f;
+    f.project.write("tarseldoc.toml", "main = \"main.c\"\n[uml]\ninclude_graph = true\n");
+    QVERIFY(f.window.openProject(QString::fromStdString(f.project.path("tarseldoc.toml"))));
+    QVERIFY(f.control<QCheckBox>("CheckBoxIncludeGraph")->isChecked());
+    QVERIFY(!f.window.isWindowModified());
+    f.control<QPushButton>("Button2")->click();
+    f.exportSite();
+    QVERIFY(f.site.exists("include-graph.svg"));
+    QVERIFY(f.site.read("uml.html").find("data=\"include-graph.svg\"") != std::string::npos);
+  }
+
   void checkedThePreviewShowsTheGraphAndTheExportPutsItOnTheUmlPage() {
     GraphWindow f;
     f.scan();

@@ -1,6 +1,7 @@
 // Project ▸ "Preview in browser": the preview starts for the window's settings, the browser is
 // sent to it, edits in the window reach the exported pages, and it ends with the window.
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -70,6 +71,44 @@ class PreviewMenuTest : public QObject {
     }
     // The window is gone: so are the preview and its folder.
     QVERIFY(!std::filesystem::exists(folder));
+  }
+
+  // With "Draw the include graph" checked, the preview serves the graph and the UML page as
+  // "Export as html" writes them, whether the box was checked before the preview started or
+  // while it runs.
+  void thePreviewDrawsTheIncludeGraphAsTheExportDoes_data() {
+    QTest::addColumn<bool>("checkedFirst");
+    QTest::newRow("checked before") << true;
+    QTest::newRow("checked while it runs") << false;
+  }
+  void thePreviewDrawsTheIncludeGraphAsTheExportDoes() {
+    QFETCH(bool, checkedFirst);
+    ProjectFolder project;
+    ProjectFolder site;
+    project.write("main.c", "#include \"defs.h\"\nfunction main() { // starts it\n}\n");
+    project.write("defs.h", "var speed = 1; // how fast\n");
+    WindowFixture f;
+    auto* box = f.window.findChild<QCheckBox*>(QStringLiteral("CheckBoxIncludeGraph"));
+    if (!box) QSKIP("the window is built without the include graph");
+    f.control<QLineEdit>("Edit1")->setText(QString::fromStdString(project.path("main.c")));
+    f.control<QPushButton>("Button2")->click();
+    if (checkedFirst) box->setChecked(true);
+    f.window.findChild<QAction*>(QStringLiteral("actionPreviewInBrowser"))->trigger();
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+    const std::string folder =
+        f.window.findChild<tarsel::ui::PreviewCommand*>()->preview()->folder();
+    if (!checkedFirst) {
+      QVERIFY(pageIn(folder, "include-graph.svg").empty());
+      box->setChecked(true);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!pageIn(folder, "include-graph.svg").empty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!pageIn(folder, "uml.html").empty(), 10000);
+
+    f.dialogs.folder = QString::fromStdString(site.path());
+    f.control<QPushButton>("Button4")->click();
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+    QCOMPARE(pageIn(folder, "include-graph.svg"), pageIn(site.path(), "include-graph.svg"));
+    QCOMPARE(pageIn(folder, "uml.html"), pageIn(site.path(), "uml.html"));
   }
 
   void labelsEditedInTheTreeReachTheirOwnNodes() {

@@ -387,7 +387,8 @@ class ProjectMenuTest : public QObject {
     QTest::newRow("team line added") << "team" << true;
     QTest::newRow("UML picture chosen") << "picture" << true;
     QTest::newRow("main file chosen") << "main" << true;
-    QTest::newRow("scan names the project") << "scan" << true;
+    // The name the scan gives is the one a file without project_name means.
+    QTest::newRow("scan names the project") << "scan" << false;
   }
   void modifiedMark() {
     QFETCH(QString, edit);

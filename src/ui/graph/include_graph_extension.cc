@@ -1,15 +1,39 @@
 // The include graph in the window: its check box and preview below the UML tab's controls, a
-// graph built alongside each scan, and the graph's page files added to the export.
+// graph built alongside each scan, and the graph's page files added to the export, the window's
+// and the preview's alike.
+#include "graph/graph_site.h"
 #include "ui/graph/graph_preview.h"
+#include "ui/project_document.h"
 #include "ui/uml_tab.h"
 #include "ui/window_extension.h"
 
 namespace tarsel::ui {
 namespace {
 
+// The graph of an export that scans anew: built alongside its scan and drawn as the window's
+// preview draws it for the window's own export.
+class IncludeGraphAddition : public ExportAddition {
+ public:
+  scan::ScanObserver* scanStarts(platform::Disk& disk,
+                                 const model::DocumentationSettings& settings) override {
+    builder_.emplace(disk, settings.mainFile);
+    return &*builder_;
+  }
+  const site::SiteExtras* extras(const model::ProjectTree& tree) override {
+    if (!builder_) return nullptr;
+    site_ = graph::graphForSite(builder_->finish(tree), true);
+    return &site_->extras;
+  }
+
+ private:
+  std::optional<graph::GraphBuilder> builder_;
+  std::optional<graph::GraphSite> site_;
+};
+
 class IncludeGraphExtension : public WindowExtension {
  public:
-  explicit IncludeGraphExtension(WindowParts& parts) : preview_(new GraphPreview) {
+  explicit IncludeGraphExtension(WindowParts& parts)
+      : document_(parts.document), preview_(new GraphPreview) {
     // The description above keeps the room that is left, and gives some of it up only while a
     // graph is shown.
     parts.umlTab.addBelow(preview_);
@@ -24,8 +48,14 @@ class IncludeGraphExtension : public WindowExtension {
   }
   void scanEnded(const model::ProjectTree* tree) override { preview_->scanEnded(tree); }
   const site::SiteExtras* exportExtras() override { return preview_->extras(); }
+  ExportAdditionMaker exportAddition() override {
+    // The check box is bound to the key: the project's value is what the box shows.
+    if (!document_.values().includeGraph) return {};
+    return [] { return std::make_unique<IncludeGraphAddition>(); };
+  }
 
  private:
+  const ProjectDocument& document_;
   GraphPreview* preview_;  // the window's, in the UML tab
 };
 

@@ -17,7 +17,8 @@ PreviewCommand::PreviewCommand(WindowParts& parts)
     : QObject(&parts.window),
       window_(parts.window),
       dialogs_(parts.dialogs),
-      document_(parts.document) {
+      document_(parts.document),
+      extensions_(parts.extensions) {
   setObjectName(QStringLiteral("PreviewCommand"));
   QMenu* menu = parts.menu.menu();
   action_ = new QAction(QStringLiteral("Preview in &browser"), menu);
@@ -44,9 +45,12 @@ PreviewCommand::~PreviewCommand() = default;
 
 WindowPreview::Snapshot PreviewCommand::snapshot() const {
   const model::ProjectTree& tree = document_.tree();
-  WindowPreview::Snapshot s{document_.settings(), tree.nodeCount(), {}};
+  WindowPreview::Snapshot s{
+      document_.settings(), tree.nodeCount(), {}, {}, document_.project().wdlAnswer()};
   for (const model::ProjectNode node : document_.treeModel().editedNodes())
     s.labels.emplace_back(node, std::string(tree.text(node)));
+  for (const auto& extension : extensions_)
+    if (ExportAdditionMaker make = extension->exportAddition()) s.additions.push_back(make);
   return s;
 }
 

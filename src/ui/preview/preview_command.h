@@ -32,6 +32,7 @@ class PreviewCommand : public QObject, public WindowExtension {
   QWidget& window_;
   WindowDialogs& dialogs_;
   const ProjectDocument& document_;
+  const std::vector<std::unique_ptr<WindowExtension>>& extensions_;
   QAction* action_ = nullptr;
   std::unique_ptr<WindowPreview> preview_;  // while the preview runs; it ends with the window
 };

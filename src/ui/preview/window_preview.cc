@@ -13,15 +13,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Messages go into the export's report; the ".wdl" question is answered Yes, as by default.
+// Messages go into the export's report; the ".wdl" question is answered as the project file
+// answers it, else Yes, as by default.
 class ReportPrompts : public scan::UserPrompts {
  public:
-  explicit ReportPrompts(std::ostream& out) : out_(out) {}
+  ReportPrompts(std::ostream& out, std::optional<bool> wdlAnswer)
+      : out_(out), wdlAnswer_(wdlAnswer) {}
   void inform(std::string_view text) override { out_ << text << '\n'; }
-  bool confirm(std::string_view) override { return true; }
+  bool confirm(std::string_view) override { return wdlAnswer_.value_or(true); }
 
  private:
   std::ostream& out_;
+  std::optional<bool> wdlAnswer_;
 };
 
 }  // namespace
@@ -103,8 +106,15 @@ bool WindowPreview::exportOnce(platform::Disk& disk, std::ostream& messages) {
   const std::string projectName = s.settings.projectName;
   model::ProjectTree tree;
   scan::ScanState state;
-  ReportPrompts prompts(messages);
-  scan::ScanContext scan{tree, state, s.settings, prompts, disk};
+  ReportPrompts prompts(messages, s.wdlAnswer);
+  std::vector<std::unique_ptr<ExportAddition>> additions;
+  scan::ScanObservers observers;
+  for (const ExportAdditionMaker& make : s.additions) {
+    additions.push_back(make());
+    observers.add(additions.back()->scanStarts(disk, s.settings));
+  }
+  scan::ScanContext scan{tree, state, s.settings, prompts, disk, &observers};
+  scan.reuseFiles = true;
   try {
     if (scan::scanProject(scan) == scan::ScanOutcome::Refused) {
       messages << "The main file \"" << s.settings.mainFile << "\" does not exist\n";
@@ -116,6 +126,9 @@ bool WindowPreview::exportOnce(platform::Disk& disk, std::ostream& messages) {
       for (const auto& [node, text] : s.labels) tree.setText(node, text);
     site::ExportContext ctx{tree,    s.settings, state.searchFolders,
                             prompts, disk,       site::findTemplateFolder("", disk)};
+    // As the window's export takes them: the last extension that adds something.
+    for (const auto& addition : additions)
+      if (const site::SiteExtras* extras = addition->extras(tree)) ctx.extras = extras;
     auto hold = server_->holdFiles();
     return site::exportInto(ctx, folder_) == site::ExportOutcome::Completed;
   } catch (const platform::FileError& e) {

@@ -20,17 +20,21 @@
 #include "platform/folder_watch.h"
 #include "preview/live_export.h"
 #include "preview/preview_server.h"
+#include "ui/window_extension.h"
 
 namespace tarsel::ui {
 
 class WindowPreview {
  public:
   // What the window shows now: its settings and the tree labels the user edited, by node, for a
-  // tree of `treeSize` nodes.
+  // tree of `treeSize` nodes; what the window's extensions add to its export, and the project
+  // file's answer to the ".wdl" question, so that the preview's export is the window's.
   struct Snapshot {
     model::DocumentationSettings settings;
     std::size_t treeSize = 0;
     std::vector<std::pair<model::ProjectNode, std::string>> labels;
+    std::vector<ExportAdditionMaker> additions;
+    std::optional<bool> wdlAnswer;
   };
 
   WindowPreview();
