@@ -10,8 +10,10 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTextEdit>
+#include <optional>
 
 #include "export/export_site.h"
+#include "search/site_search.h"
 #include "ui/controls.h"
 #include "ui/instructions_text.h"
 #include "ui/work_progress.h"
@@ -41,6 +43,8 @@ ExportTab::ExportTab(WindowServices services, QObject* parent)
       {"CheckBox6", "Export bitmaps", settings.exportBitmaps, 2, 1},
       {"CheckBox12", "Show bitmaps in documentation", settings.showBitmaps, 3, 1},
       {"CheckBox9", "Export strings", settings.exportStrings, 4, 1},
+      {"CheckBoxSearch", "Search box and A-Z page", settings.search, 5, 0},
+      {"CheckBoxCrossLinks", "Link names in comments", settings.crossLinks, 5, 1},
   };
   auto* options = new QGridLayout;
   options->setVerticalSpacing(0);
@@ -104,6 +108,8 @@ void ExportTab::exportSite() {
         services_.prompts, services_.disk,      site::findTemplateFolder("", services_.disk)};
     for (const auto& extension : services_.extensions)
       if (const site::SiteExtras* extras = extension->exportExtras()) ctx.extras = extras;
+    std::optional<search::SiteSearch> siteSearch;
+    search::addToExport(ctx, siteSearch);
     WorkProgress progress(services_.window, QStringLiteral("Exporting"));
     ctx.progress = &progress;
     if (site::exportSite(ctx, folderChooser_) == site::ExportOutcome::Completed) {

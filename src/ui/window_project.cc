@@ -109,6 +109,8 @@ project::ProjectSettings WindowProject::settingsFor(const model::DocumentationSe
     out.pages[model::indexOf(kind)] = window.exports(kind);
   out.pageTitles = window.exportPageTitles;
   out.showBitmaps = window.showBitmaps;
+  out.search = window.search;
+  out.crossLinks = window.crossLinks;
   return out;
 }
 

@@ -1,11 +1,13 @@
 #include "ui/preview/window_preview.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <random>
 
 #include "export/export_site.h"
 #include "scan/scan_project.h"
+#include "search/site_search.h"
 
 namespace tarsel::ui {
 
@@ -116,6 +118,8 @@ bool WindowPreview::exportOnce(platform::Disk& disk, std::ostream& messages) {
       for (const auto& [node, text] : s.labels) tree.setText(node, text);
     site::ExportContext ctx{tree,    s.settings, state.searchFolders,
                             prompts, disk,       site::findTemplateFolder("", disk)};
+    std::optional<search::SiteSearch> siteSearch;
+    search::addToExport(ctx, siteSearch);
     auto hold = server_->holdFiles();
     return site::exportInto(ctx, folder_) == site::ExportOutcome::Completed;
   } catch (const platform::FileError& e) {

@@ -1,0 +1,148 @@
+#include "search/declarations_page.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/text.h"
+
+namespace tarsel::search {
+
+namespace {
+
+constexpr std::array<std::string_view, model::kDeclarationKindCount> kKindLabels = {
+    "function", "action", "panel", "variable", "text", "view", "bitmap", "string"};
+
+// Initials are the 26 letters, either case, and then one group for every other first byte.
+constexpr int kOther = 26;
+constexpr int kGroups = 27;
+
+int groupOf(std::string_view name) {
+  if (name.empty()) return kOther;
+  const char c = name[0];
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  return kOther;
+}
+
+std::string groupLabel(int group) {
+  return group == kOther ? "Other" : std::string(1, static_cast<char>('A' + group));
+}
+std::string groupSlug(int group) {
+  return group == kOther ? "other" : std::string(1, static_cast<char>('a' + group));
+}
+
+// Compares names as readers look them up: letters without case first, the bytes after that.
+bool nameBefore(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    const auto x = static_cast<unsigned char>(lower(a[i]));
+    const auto y = static_cast<unsigned char>(lower(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+void addEntry(std::string& out, const Entry& e) {
+  out += "<li>";
+  if (e.page.empty()) {
+    out += platform::escapeMarkup(e.name);
+  } else {
+    out += "<a href=\"";
+    out += platform::escapeMarkup(e.page);
+    out += '#';
+    out += e.anchor;
+    out += "\">";
+    out += platform::escapeMarkup(e.name);
+    out += "</a>";
+  }
+  out += " <span class=\"kind\">";
+  out += kKindLabels[model::indexOf(e.kind)];
+  out += "</span> <span class=\"file\">";
+  out += platform::escapeMarkup(e.file);
+  out += "</span></li>\r\n";
+}
+
+}  // namespace
+
+void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& write,
+                           std::size_t perPage) {
+  std::vector<const Entry*> sorted;
+  sorted.reserve(entries.size());
+  for (const Entry& e : entries) sorted.push_back(&e);
+  std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) {
+    const int ga = groupOf(a->name), gb = groupOf(b->name);
+    if (ga != gb) return ga < gb;
+    if (a->name != b->name) return nameBefore(a->name, b->name);
+    if (a->kind != b->kind) return a->kind < b->kind;
+    return a->file < b->file;
+  });
+  // Where each initial's names start in the sorted list.
+  std::array<std::size_t, kGroups + 1> start{};
+  for (const Entry* e : sorted) ++start[groupOf(e->name) + 1];
+  for (int g = 0; g < kGroups; ++g) start[g + 1] += start[g];
+
+  const bool split = entries.size() > perPage;
+  auto pageOf = [&](int group, std::size_t part) {
+    std::string name = split ? "declarations-" + groupSlug(group) : "declarations";
+    if (part > 0) name += "-" + std::to_string(part + 1);
+    return name + ".html";
+  };
+  std::string bar = "<p class=\"letters\">";
+  for (int g = 0; g < kGroups; ++g) {
+    if (start[g] == start[g + 1]) continue;
+    bar += "<a href=\"" + (split ? pageOf(g, 0) : "#letter-" + groupSlug(g)) + "\">" +
+           groupLabel(g) + "</a> ";
+  }
+  if (bar.back() == ' ') bar.pop_back();
+  bar += "</p>\r\n";
+  const std::string heading = "<h1>Declarations A-Z</h1>\r\n";
+  const std::string title = "Declarations A-Z";
+
+  std::string content;
+  if (!split) {
+    content = heading + bar;
+    for (int g = 0; g < kGroups; ++g) {
+      if (start[g] == start[g + 1]) continue;
+      content += "<h2 id=\"letter-" + groupSlug(g) + "\">" + groupLabel(g) + "</h2>\r\n";
+      content += "<ul class=\"declarations\">\r\n";
+      for (std::size_t i = start[g]; i < start[g + 1]; ++i) addEntry(content, *sorted[i]);
+      content += "</ul>\r\n";
+    }
+    write("declarations.html", title, content);
+    return;
+  }
+  content = heading + bar + "<ul>\r\n";
+  for (int g = 0; g < kGroups; ++g)
+    if (start[g] != start[g + 1])
+      content += "<li><a href=\"" + pageOf(g, 0) + "\">" + groupLabel(g) + "</a> (" +
+                 std::to_string(start[g + 1] - start[g]) + ")</li>\r\n";
+  content += "</ul>\r\n";
+  write("declarations.html", title, content);
+  for (int g = 0; g < kGroups; ++g) {
+    const std::size_t count = start[g + 1] - start[g];
+    const std::size_t parts = (count + perPage - 1) / perPage;
+    for (std::size_t part = 0; part < parts; ++part) {
+      content = heading + bar;
+      content += "<h2 id=\"letter-" + groupSlug(g) + "\">" + groupLabel(g) + "</h2>\r\n";
+      if (parts > 1) {
+        content += "<p class=\"parts\">";
+        for (std::size_t p = 0; p < parts; ++p) {
+          const std::string number = std::to_string(p + 1);
+          content += p == part ? number : "<a href=\"" + pageOf(g, p) + "\">" + number + "</a>";
+          content += p + 1 < parts ? " " : "</p>\r\n";
+        }
+      }
+      content += "<ul class=\"declarations\">\r\n";
+      const std::size_t from = start[g] + part * perPage;
+      const std::size_t to = std::min(from + perPage, start[g + 1]);
+      for (std::size_t i = from; i < to; ++i) addEntry(content, *sorted[i]);
+      content += "</ul>\r\n";
+      write(pageOf(g, part), title + " - " + groupLabel(g), content);
+    }
+  }
+}
+
+}  // namespace tarsel::search
