@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/text.h"
@@ -45,23 +46,32 @@ bool nameBefore(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+// Appends the text with markup's characters as references; most names need none.
+void appendText(std::string& out, std::string_view text) {
+  if (text.find_first_of("&<>\"'") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += platform::escapeMarkup(text);
+}
+
 void addEntry(std::string& out, const Entry& e) {
   out += "<li>";
   if (e.page.empty()) {
-    out += platform::escapeMarkup(e.name);
+    appendText(out, e.name);
   } else {
     out += "<a href=\"";
-    out += platform::escapeMarkup(e.page);
+    appendText(out, e.page);
     out += '#';
     out += e.anchor;
     out += "\">";
-    out += platform::escapeMarkup(e.name);
+    appendText(out, e.name);
     out += "</a>";
   }
   out += " <span class=\"kind\">";
   out += kKindLabels[model::indexOf(e.kind)];
   out += "</span> <span class=\"file\">";
-  out += platform::escapeMarkup(e.file);
+  appendText(out, e.file);
   out += "</span></li>\r\n";
 }
 
@@ -69,16 +79,35 @@ void addEntry(std::string& out, const Entry& e) {
 
 void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& write,
                            std::size_t perPage) {
-  std::vector<const Entry*> sorted;
-  sorted.reserve(entries.size());
-  for (const Entry& e : entries) sorted.push_back(&e);
-  std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) {
-    const int ga = groupOf(a->name), gb = groupOf(b->name);
-    if (ga != gb) return ga < gb;
+  // Each name's initial and first eight bytes without case, worked out once: most comparisons of
+  // a big project's sort end there.
+  struct Key {
+    int group;
+    std::uint64_t prefix;
+    const Entry* entry;
+  };
+  std::vector<Key> keys;
+  keys.reserve(entries.size());
+  for (const Entry& e : entries) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+      const char c = i < e.name.size() ? e.name[i] : '\0';
+      prefix = prefix << 8 | static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    keys.push_back({groupOf(e.name), prefix, &e});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+    if (x.group != y.group) return x.group < y.group;
+    if (x.prefix != y.prefix) return x.prefix < y.prefix;
+    const Entry* a = x.entry;
+    const Entry* b = y.entry;
     if (a->name != b->name) return nameBefore(a->name, b->name);
     if (a->kind != b->kind) return a->kind < b->kind;
     return a->file < b->file;
   });
+  std::vector<const Entry*> sorted;
+  sorted.reserve(keys.size());
+  for (const Key& key : keys) sorted.push_back(key.entry);
   // Where each initial's names start in the sorted list.
   std::array<std::size_t, kGroups + 1> start{};
   for (const Entry* e : sorted) ++start[groupOf(e->name) + 1];

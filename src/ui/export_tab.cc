@@ -43,8 +43,9 @@ ExportTab::ExportTab(WindowServices services, QObject* parent)
       {"CheckBox6", "Export bitmaps", settings.exportBitmaps, 2, 1},
       {"CheckBox12", "Show bitmaps in documentation", settings.showBitmaps, 3, 1},
       {"CheckBox9", "Export strings", settings.exportStrings, 4, 1},
-      {"CheckBoxSearch", "Search box and A-Z page", settings.search, 5, 0},
-      {"CheckBoxCrossLinks", "Link names in comments", settings.crossLinks, 5, 1},
+      // Under the export button, where the tab has room without growing.
+      {"CheckBoxSearch", "Search box", settings.search, 1, 2},
+      {"CheckBoxCrossLinks", "Link names", settings.crossLinks, 2, 2},
   };
   auto* options = new QGridLayout;
   options->setVerticalSpacing(0);
