@@ -33,17 +33,18 @@ std::string groupSlug(int group) {
   return group == kOther ? "other" : std::string(1, static_cast<char>('a' + group));
 }
 
-// Compares names as readers look them up: letters without case first, the bytes after that.
-bool nameBefore(std::string_view a, std::string_view b) {
+// Compares names as readers look them up: letters without case first, the bytes after that;
+// negative, zero or positive.
+int compareNames(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     const auto x = static_cast<unsigned char>(lower(a[i]));
     const auto y = static_cast<unsigned char>(lower(b[i]));
-    if (x != y) return x < y;
+    if (x != y) return x < y ? -1 : 1;
   }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b);
 }
 
 // Appends the text with markup's characters as references; most names need none.
@@ -101,7 +102,7 @@ void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& w
     if (x.prefix != y.prefix) return x.prefix < y.prefix;
     const Entry* a = x.entry;
     const Entry* b = y.entry;
-    if (a->name != b->name) return nameBefore(a->name, b->name);
+    if (const int order = compareNames(a->name, b->name)) return order < 0;
     if (a->kind != b->kind) return a->kind < b->kind;
     return a->file < b->file;
   });
@@ -132,7 +133,7 @@ void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& w
 
   std::string content;
   if (!split) {
-    content = heading + bar;
+    content.assign(heading).append(bar);
     for (int g = 0; g < kGroups; ++g) {
       if (start[g] == start[g + 1]) continue;
       content += "<h2 id=\"letter-" + groupSlug(g) + "\">" + groupLabel(g) + "</h2>\r\n";
@@ -143,7 +144,7 @@ void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& w
     write("declarations.html", title, content);
     return;
   }
-  content = heading + bar + "<ul>\r\n";
+  content.assign(heading).append(bar).append("<ul>\r\n");
   for (int g = 0; g < kGroups; ++g)
     if (start[g] != start[g + 1])
       content += "<li><a href=\"" + pageOf(g, 0) + "\">" + groupLabel(g) + "</a> (" +
@@ -154,7 +155,7 @@ void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& w
     const std::size_t count = start[g + 1] - start[g];
     const std::size_t parts = (count + perPage - 1) / perPage;
     for (std::size_t part = 0; part < parts; ++part) {
-      content = heading + bar;
+      content.assign(heading).append(bar);
       content += "<h2 id=\"letter-" + groupSlug(g) + "\">" + groupLabel(g) + "</h2>\r\n";
       if (parts > 1) {
         content += "<p class=\"parts\">";
