@@ -64,6 +64,8 @@ class SiteAddOn {
   // Told of each declaration the file pages show, in the order they are written, then of those
   // whose files have no page; all before the first page.
   virtual void declare(const SiteDeclaration& declaration) = 0;
+  // Told first how many declarations will be told, so that room for them is made once.
+  virtual void expect(std::size_t declarations) { (void)declarations; }
   // The id given to the n-th declaration told (from 0), which must have a page.
   virtual std::string_view anchor(std::size_t index) = 0;
   // Joined lines, each ending in CR LF; `toRoot` leads from the page to the export folder.

@@ -169,6 +169,13 @@ void writeFilePages(ExportRun& run) {
 }
 
 void declareToAddOn(ExportRun& run) {
+  const model::ProjectTree& tree = run.ctx.tree;
+  std::size_t count = 0;
+  for (const FileEntry& file : run.files)
+    for (DeclarationKind kind : model::kAllDeclarationKinds)
+      if (run.ctx.settings.exports(kind))
+        count += tree.childCount(tree.categoryNode(file.node, kind));
+  run.ctx.addOn->expect(count);
   // Those with pages first, in the order their ids are asked for.
   for (const FileEntry& file : run.files)
     if (file.present) declareFile(run, file);

@@ -7,6 +7,11 @@
 
 namespace tarsel::search {
 
+void SiteSearch::expect(std::size_t declarations) {
+  entries_.reserve(declarations);
+  paths_.reserve(declarations);
+}
+
 void SiteSearch::declare(const site::SiteDeclaration& d) {
   Entry entry{std::string(d.name), d.kind, std::string(d.file),   0,
               std::string(d.page), {},     std::string(d.summary)};

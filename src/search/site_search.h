@@ -27,6 +27,7 @@ class SiteSearch : public site::SiteAddOn {
   // several declarations have it.
   SiteSearch(platform::Disk& disk, SiteSearchOptions options) : disk_(disk), options_(options) {}
 
+  void expect(std::size_t declarations) override;
   void declare(const site::SiteDeclaration& declaration) override;
   std::string_view anchor(std::size_t index) override { return entries_[index].anchor; }
   std::string headLines(std::string_view toRoot) override;
