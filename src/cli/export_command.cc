@@ -8,6 +8,7 @@
 #include "cli/scan_command.h"
 #include "export/export_site.h"
 #include "model/declaration_kind.h"
+#include "search/site_search.h"
 #ifdef TARSEL_HAVE_GRAPH
 #include "graph/graph_site.h"
 #endif
@@ -107,6 +108,8 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     PromptsBesideProgress prompts(exportPrompts, progress ? &*progress : nullptr);
     site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
     ctx.progress = progress ? &*progress : nullptr;
+    std::optional<search::SiteSearch> siteSearch;
+    search::addToExport(ctx, siteSearch);
 #ifdef TARSEL_HAVE_GRAPH
     // The graph never stops the export: a layout that fails is listed instead, and said so.
     graph::GraphSite graphSite;

@@ -23,6 +23,14 @@ struct ExportRun {
   Page page;
   std::vector<std::string> written{};       // the names written into the export folder, in order
   std::unordered_set<std::string> notes{};  // those in ctx.leftOut
+  // With an add-on: the declarations given ids so far, and the way from the page being built to
+  // the export folder.
+  std::size_t declarationsShown = 0;
+  std::string toRoot{};
+  std::string linkedComment{};  // a comment with the add-on's links, while it is added
+
+  // Clears the page and opens its frame, with what the add-on adds to a page named `name`.
+  void openPage(FrameSlots slots, std::string_view name);
 
   // Saves the page as `name` in the export folder, replacing a file there (throws FileError).
   // A name that would land outside the export folder is refused with FileError.
@@ -43,5 +51,7 @@ struct ExportRun {
 void writeIndexPage(ExportRun& run);
 void writeUmlPage(ExportRun& run);
 void writeFilePages(ExportRun& run);
+// Tells the add-on of every declaration the site shows, in the order writeFilePages writes them.
+void declareToAddOn(ExportRun& run);
 
 }  // namespace tarsel::site

@@ -43,7 +43,45 @@ void noteMissingUmlPicture(ExportRun& run) {
                                    : "uml.html is left out: " + picture);
 }
 
+// Where an add-on writes its files and pages: through the run, as the pages are.
+class RunOutput : public SiteOutput {
+ public:
+  explicit RunOutput(ExportRun& run) : run_(run) {}
+  void writeFile(std::string_view name, std::string_view bytes) override {
+    run_.page.clear();
+    run_.page.addLines(bytes);
+    run_.savePage(name);
+  }
+  void writePage(std::string_view name, std::string_view title, std::string_view content) override {
+    const model::DocumentationSettings& s = run_.ctx.settings;
+    run_.openPage({title, title, "", s.headline}, name);
+    run_.page.addLines(content);
+    closeFrame(run_.page, run_.navigation, s.footline);
+    run_.savePage(name);
+  }
+  void copyTemplate(std::string_view name) override {
+    run_.copyIn(run_.ctx.templateFolder + std::string(name), name, "index.html");
+  }
+  void note(std::string text) override { run_.leaveOut(std::move(text)); }
+
+ private:
+  ExportRun& run_;
+};
+
 }  // namespace
+
+void ExportRun::openPage(FrameSlots slots, std::string_view name) {
+  page.clear();
+  std::string head, afterHeader;
+  if (ctx.addOn) {
+    toRoot = toRootOf(name);
+    head = ctx.addOn->headLines(toRoot);
+    afterHeader = ctx.addOn->afterHeaderLines(toRoot);
+    slots.headLines = head;
+    slots.afterHeaderLines = afterHeader;
+  }
+  openFrame(page, slots);
+}
 
 bool ExportRun::staysInside(std::string_view name) {
   if (climbsOut(name)) return false;
@@ -161,7 +199,9 @@ ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
   run.umlPageIncluded =
       umlPageIncluded(ctx.settings, ctx.disk) || (ctx.extras && ctx.settings.includeUmlDiagram);
   run.files = fileEntries(ctx.tree, run.mainFolder, ctx.disk, ctx.progress);
-  run.navigation = navigationBlock(run.files, run.mainFolder, run.umlPageIncluded);
+  if (ctx.addOn) declareToAddOn(run);
+  run.navigation = navigationBlock(run.files, run.mainFolder, run.umlPageIncluded,
+                                   ctx.addOn ? ctx.addOn->navigationLines() : std::string());
 
   writeIndexPage(run);
   if (run.umlPageIncluded && ctx.extras)
@@ -175,6 +215,10 @@ ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
   noteMissingUmlPicture(run);
   if (run.umlPageIncluded) writeUmlPage(run);
   writeFilePages(run);
+  if (ctx.addOn) {
+    RunOutput output(run);
+    ctx.addOn->finish(output);
+  }
   run.noteCaseClashes();
   return ExportOutcome::Completed;
 }

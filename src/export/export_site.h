@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/folder_chooser.h"
+#include "model/declaration_kind.h"
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
@@ -27,6 +28,57 @@ struct SiteExtras {
   std::vector<std::string> umlLines;
 };
 
+// A declaration as the site shows it, told to a SiteAddOn before the pages are written.
+struct SiteDeclaration {
+  std::string_view name;  // the bytes the tree holds
+  model::DeclarationKind kind;
+  std::string_view file;     // as the tree names it
+  std::string_view path;     // the script on disk; "" when its file has no page
+  std::string_view page;     // its file's page; "" when there is none
+  std::string_view summary;  // its comment as the page writes it; may be ""
+};
+
+// What the export hands a SiteAddOn at its end to write beside the pages. Every name is relative
+// to the export folder and must stay inside it (platform::FileError otherwise).
+class SiteOutput {
+ public:
+  virtual ~SiteOutput() = default;
+  // A file of these bytes, left untouched when it holds them already.
+  virtual void writeFile(std::string_view name, std::string_view bytes) = 0;
+  // A page in the frame every page shares: `content` holds its lines, each ending in CR LF.
+  virtual void writePage(std::string_view name, std::string_view title,
+                         std::string_view content) = 0;
+  // A file of the template folder, copied under its own name.
+  virtual void copyTemplate(std::string_view name) = 0;
+  // A note for the user, said with the files left out.
+  virtual void note(std::string text) = 0;
+};
+
+// What a capability beside the core adds to every page of the site (the search does): lines in
+// each page's head, lines after the header block, a block at the top of the navigation, an id
+// and a permalink for each declaration, links in comments, and files written at the end. The
+// export asks nothing of it unless ExportContext::addOn is set.
+class SiteAddOn {
+ public:
+  virtual ~SiteAddOn() = default;
+  // Told of each declaration the file pages show, in the order they are written, then of those
+  // whose files have no page; all before the first page.
+  virtual void declare(const SiteDeclaration& declaration) = 0;
+  // Told first how many declarations will be told, so that room for them is made once.
+  virtual void expect(std::size_t declarations) { (void)declarations; }
+  // The id given to the n-th declaration told (from 0), which must have a page.
+  virtual std::string_view anchor(std::size_t index) = 0;
+  // Joined lines, each ending in CR LF; `toRoot` leads from the page to the export folder.
+  virtual std::string headLines(std::string_view toRoot) = 0;
+  virtual std::string afterHeaderLines(std::string_view toRoot) = 0;
+  virtual std::string navigationLines() = 0;
+  // A comment as a page shows it, with whatever links the add-on puts in: false when it leaves
+  // the text as it is, true when `out` holds the text to write.
+  virtual bool linkComment(std::string_view text, std::string_view toRoot, std::string& out) = 0;
+  // After the last page.
+  virtual void finish(SiteOutput& output) = 0;
+};
+
 struct ExportContext {
   const model::ProjectTree& tree;
   const model::DocumentationSettings& settings;
@@ -37,6 +89,7 @@ struct ExportContext {
   const SiteExtras* extras = nullptr;  // none: every page as without the capabilities
   // Told of each page written, asked after each whether to stop (scan::Cancelled).
   scan::Progress* progress = nullptr;
+  SiteAddOn* addOn = nullptr;  // none: every page as without the capabilities
   // Filled by the export: each file that the site leaves out although it was asked for (a
   // picture that is not copied, a page another one was written over), with the reason. The
   // command line says them on standard error; the window shows what it always showed.

@@ -36,9 +36,8 @@ constexpr std::array<Section, model::kDeclarationKindCount> kSections = {{
 // time until the lines' end is in it: a page needs the title, not the whole script.
 platform::LineList titleLines(platform::Disk& disk, const std::string& path) {
   constexpr std::string_view kComment = "//";
-  for (std::size_t limit = 4096;; limit = limit > platform::Disk::kWholeFile / 8
-                                              ? platform::Disk::kWholeFile
-                                              : limit * 8) {
+  for (std::size_t limit = 4096;;
+       limit = limit > platform::Disk::kWholeFile / 8 ? platform::Disk::kWholeFile : limit * 8) {
     const std::string start = disk.readStart(path, limit);
     if (start.size() < limit) return platform::LineList::leadingLines(start, kComment);
     if (auto lines = platform::LineList::leadingLinesOfStart(start, kComment))
@@ -46,7 +45,9 @@ platform::LineList titleLines(platform::Disk& disk, const std::string& path) {
   }
 }
 
-bool isComment(std::string_view detail) { return platform::startsWith(detail, "//"); }
+bool isComment(std::string_view detail) {
+  return platform::startsWith(detail, "//");
+}
 
 // The picture lines of a bitmap: the picture beside the main file, else every search folder that
 // holds it; each one found is copied beside the page under the name the script gives it.
@@ -68,28 +69,51 @@ void addPictureLines(ExportRun& run, std::string_view imageFile, std::string_vie
   }
 }
 
+// The comment the page shows under a declaration: the first detail for a kind with comments,
+// the second for a kind with a value; "//" taken off.
+std::string_view shownComment(const model::ProjectTree& tree, DetailRule rule,
+                              ProjectNode declaration) {
+  const std::size_t details = tree.childCount(declaration);
+  if (details == 0 || (rule == DetailRule::Value && details != 2)) return {};
+  ProjectNode node = tree.firstChild(declaration);
+  if (rule == DetailRule::Value) node = tree.nextSibling(node);
+  const std::string_view text = tree.text(node);
+  return text.substr(std::min<std::size_t>(2, text.size()));
+}
+
+// A comment's paragraph, with the links an add-on puts in.
+void addComment(ExportRun& run, std::string_view comment) {
+  if (run.ctx.addOn && run.ctx.addOn->linkComment(comment, run.toRoot, run.linkedComment))
+    comment = run.linkedComment;
+  run.page.add("<p>", comment, "</p>");
+}
+
 void addDeclaration(ExportRun& run, DeclarationKind kind, ProjectNode declaration,
                     std::string_view pageName) {
   const model::ProjectTree& tree = run.ctx.tree;
   const Section& section = kSections[model::indexOf(kind)];
   Page& page = run.page;
-  page.add("<h3>", tree.text(declaration), "</h3>");
+  if (run.ctx.addOn) {
+    // The permalink sits in the heading, so that it shows where the reader looks.
+    const std::string_view id = run.ctx.addOn->anchor(run.declarationsShown++);
+    page.add("<h3 id=\"", id, "\">", tree.text(declaration), "<a class=\"permalink\" href=\"#", id,
+             "\" title=\"Link to this declaration\">&para;</a></h3>");
+  } else {
+    page.add("<h3>", tree.text(declaration), "</h3>");
+  }
   const std::size_t details = tree.childCount(declaration);
   if (details > 0) {
     const ProjectNode first = tree.firstChild(declaration);
     const std::string_view firstText = tree.text(first);
     if (section.rule == DetailRule::Comment) {
-      page.add("<p>", firstText.substr(std::min<std::size_t>(2, firstText.size())), "</p>");
+      addComment(run, shownComment(tree, section.rule, declaration));
     } else {
       if (!isComment(firstText)) {
         page.add(section.label, firstText, "</p>");
         if (kind == DeclarationKind::Bitmaps && run.ctx.settings.showBitmaps)
           addPictureLines(run, firstText, pageName);
       }
-      if (details == 2) {
-        const std::string_view second = tree.text(tree.nextSibling(first));
-        page.add("<p>", second.substr(std::min<std::size_t>(2, second.size())), "</p>");
-      }
+      if (details == 2) addComment(run, shownComment(tree, section.rule, declaration));
     }
   }
   page.add("<br>");
@@ -101,8 +125,7 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
   const std::string source = run.mainFolder + std::string(file.text);
   const std::string pageName = std::string(file.text) + ".html";
   Page& page = run.page;
-  page.clear();
-  openFrame(page, {file.text, file.text, source, s.headline});
+  run.openPage({file.text, file.text, source, s.headline}, pageName);
 
   if (s.exportPageTitles) {
     const platform::LineList lines = titleLines(run.ctx.disk, source);
@@ -123,11 +146,41 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
   run.savePage(pageName);
 }
 
+// Tells the add-on of the declarations of one file, as its page shows them.
+void declareFile(ExportRun& run, const FileEntry& file) {
+  const model::ProjectTree& tree = run.ctx.tree;
+  const std::string path = file.present ? run.mainFolder + std::string(file.text) : std::string();
+  const std::string page = file.present ? std::string(file.text) + ".html" : std::string();
+  for (DeclarationKind kind : model::kAllDeclarationKinds) {
+    const ProjectNode category = tree.categoryNode(file.node, kind);
+    if (!run.ctx.settings.exports(kind) || !tree.hasChildren(category)) continue;
+    const DetailRule rule = kSections[model::indexOf(kind)].rule;
+    for (ProjectNode d = tree.firstChild(category); d.valid(); d = tree.nextSibling(d))
+      run.ctx.addOn->declare(
+          {tree.text(d), kind, file.text, path, page, shownComment(tree, rule, d)});
+  }
+}
+
 }  // namespace
 
 void writeFilePages(ExportRun& run) {
   for (const FileEntry& file : run.files)
     if (file.present) writeFilePage(run, file);
+}
+
+void declareToAddOn(ExportRun& run) {
+  const model::ProjectTree& tree = run.ctx.tree;
+  std::size_t count = 0;
+  for (const FileEntry& file : run.files)
+    for (DeclarationKind kind : model::kAllDeclarationKinds)
+      if (run.ctx.settings.exports(kind))
+        count += tree.childCount(tree.categoryNode(file.node, kind));
+  run.ctx.addOn->expect(count);
+  // Those with pages first, in the order their ids are asked for.
+  for (const FileEntry& file : run.files)
+    if (file.present) declareFile(run, file);
+  for (const FileEntry& file : run.files)
+    if (!file.present) declareFile(run, file);
 }
 
 }  // namespace tarsel::site

@@ -7,8 +7,8 @@ void writeIndexPage(ExportRun& run) {
   const model::DocumentationSettings& s = run.ctx.settings;
   const model::ProjectTree& tree = run.ctx.tree;
   Page& page = run.page;
-  page.clear();
-  openFrame(page, {tree.text(tree.nodeAt(0)), s.projectName, "A Tarsel Project", s.headline});
+  run.openPage({tree.text(tree.nodeAt(0)), s.projectName, "A Tarsel Project", s.headline},
+               "index.html");
   page.add("<h1>Project description</h1>");
   for (const std::string& line : s.projectDescription) page.add("<p>", line, "</p>");
   page.add("<h1>Team</h1>");

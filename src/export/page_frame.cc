@@ -13,6 +13,7 @@ void openFrame(Page& page, const FrameSlots& slots) {
   page.add("<head>");
   page.add("<title>", slots.title,
            "</title><link rel=\"stylesheet\" href=\"doc.css\" media=\"screen\" />");
+  page.addLines(slots.headLines);
   page.add("</head>");
   page.add("<body>");
   page.add("<div class=\"outer-container\">");
@@ -23,6 +24,7 @@ void openFrame(Page& page, const FrameSlots& slots) {
   page.add("<div class=\"slogan\">", slots.slogan, "</div>");
   page.add("</div>");
   page.add("</div>");
+  page.addLines(slots.afterHeaderLines);
   page.add("<div class=\"path\">");
   page.add(slots.headline, "</div>");
   page.add("<div class=\"main\">");
@@ -70,9 +72,10 @@ std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_v
 }
 
 std::string navigationBlock(const std::vector<FileEntry>& files, std::string_view mainFolder,
-                            bool umlPageIncluded) {
+                            bool umlPageIncluded, std::string_view topLines) {
   Page nav;
   nav.add("<div class=\"navigation\">");
+  nav.addLines(topLines);
   if (umlPageIncluded) {
     nav.add("<h2>UML - Diagram</h2>");
     nav.add("<ul>");
@@ -95,6 +98,13 @@ std::string navigationBlock(const std::vector<FileEntry>& files, std::string_vie
   }
   nav.add("</div>");
   return nav.bytes();
+}
+
+std::string toRootOf(std::string_view page) {
+  std::string way;
+  for (char c : page)
+    if (c == '/' || c == '\\') way += "../";
+  return way;
 }
 
 }  // namespace tarsel::site

@@ -17,6 +17,9 @@ struct FrameSlots {
   std::string_view siteName;
   std::string_view slogan;
   std::string_view headline;
+  // What a SiteAddOn adds: lines at the end of the head, and lines right after the header block.
+  std::string_view headLines{};
+  std::string_view afterHeaderLines{};
 };
 
 // The fixed credit in every page's footer.
@@ -38,9 +41,14 @@ struct FileEntry {
 std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_view mainFolder,
                                    platform::Disk& disk, scan::Progress* progress = nullptr);
 
-// The navigation block, the same on every page of one export: the UML link when the UML page is
-// written, then the present files whose extension is exactly ".h", then those with ".c".
+// The navigation block, the same on every page of one export: `topLines` (a SiteAddOn's), the
+// UML link when the UML page is written, then the present files whose extension is exactly ".h",
+// then those with ".c".
 std::string navigationBlock(const std::vector<FileEntry>& files, std::string_view mainFolder,
-                            bool umlPageIncluded);
+                            bool umlPageIncluded, std::string_view topLines = {});
+
+// The way from a page, named relative to the export folder, back to that folder: "../" for each
+// folder it lies in ('/' or '\\' between them, as the navigation's links are written).
+std::string toRootOf(std::string_view page);
 
 }  // namespace tarsel::site

@@ -14,8 +14,7 @@ void writeUmlPage(ExportRun& run) {
   if (hasPicture) run.copyIn(s.umlImageFile, picture, "uml.html");
 
   Page& page = run.page;
-  page.clear();
-  openFrame(page, {"UML - Diagram", "UML - Diagram", "", s.headline});
+  run.openPage({"UML - Diagram", "UML - Diagram", "", s.headline}, "uml.html");
   page.add("<h1>UML - Diagram</h1><br>");
   if (hasPicture) page.add("<img src=\"", picture, "\"><br><br>");
   for (const std::string& line : s.umlDescription) page.add(line);

@@ -30,6 +30,9 @@ struct DocumentationSettings {
   bool exportStrings = true;
   bool exportPageTitles = true;
   bool showBitmaps = false;
+  // The site's search box, index and A-Z pages; links from names in comments.
+  bool search = false;
+  bool crossLinks = false;
 
   // The main file's folder, its last backslash, slash or colon included; empty when it has none.
   std::string mainFolder() const;

@@ -134,6 +134,8 @@ model::DocumentationSettings toDocumentation(const ProjectSettings& v, platform:
     d.setExports(kind, v.pages[model::indexOf(kind)]);
   d.exportPageTitles = v.pageTitles;
   d.showBitmaps = v.showBitmaps;
+  d.search = v.search;
+  d.crossLinks = v.crossLinks;
   return d;
 }
 
@@ -171,6 +173,8 @@ ProjectSettings withChanges(ProjectSettings saved, const model::DocumentationSet
     take(saved.pages[model::indexOf(kind)], before.exports(kind), after.exports(kind));
   take(saved.pageTitles, before.exportPageTitles, after.exportPageTitles);
   take(saved.showBitmaps, before.showBitmaps, after.showBitmaps);
+  take(saved.search, before.search, after.search);
+  take(saved.crossLinks, before.crossLinks, after.crossLinks);
   return saved;
 }
 

@@ -19,6 +19,8 @@ ProjectSettings::ProjectSettings() {
     pages[model::indexOf(kind)] = d.exports(kind);
   pageTitles = d.exportPageTitles;
   showBitmaps = d.showBitmaps;
+  search = d.search;
+  crossLinks = d.crossLinks;
   wdl = true;
   ignoreHeaderFunctions = d.ignoreHeaderFunctions;
   coverageKinds.assign(model::kAllDeclarationKinds.begin(), model::kAllDeclarationKinds.end());

@@ -41,6 +41,8 @@ struct ProjectSettings {
   TextSetting description;
   TextSetting team;
   std::optional<std::string> templates;  // none: the usual template lookup
+  bool search = false;
+  bool crossLinks = false;
   // [uml]
   bool umlEnabled = true;
   std::optional<std::string> umlImage;
@@ -72,6 +74,8 @@ enum class Key {
   SiteTeam,
   SiteTeamFile,
   SiteTemplates,
+  SiteSearch,
+  SiteCrossLinks,
   UmlEnabled,
   UmlImage,
   UmlDescription,

@@ -10,8 +10,10 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTextEdit>
+#include <optional>
 
 #include "export/export_site.h"
+#include "search/site_search.h"
 #include "ui/controls.h"
 #include "ui/instructions_text.h"
 #include "ui/work_progress.h"
@@ -41,6 +43,9 @@ ExportTab::ExportTab(WindowServices services, QObject* parent)
       {"CheckBox6", "Export bitmaps", settings.exportBitmaps, 2, 1},
       {"CheckBox12", "Show bitmaps in documentation", settings.showBitmaps, 3, 1},
       {"CheckBox9", "Export strings", settings.exportStrings, 4, 1},
+      // Under the export button, where the tab has room without growing.
+      {"CheckBoxSearch", "Search box", settings.search, 1, 2},
+      {"CheckBoxCrossLinks", "Link names", settings.crossLinks, 2, 2},
   };
   auto* options = new QGridLayout;
   options->setVerticalSpacing(0);
@@ -104,6 +109,8 @@ void ExportTab::exportSite() {
         services_.prompts, services_.disk,      site::findTemplateFolder("", services_.disk)};
     for (const auto& extension : services_.extensions)
       if (const site::SiteExtras* extras = extension->exportExtras()) ctx.extras = extras;
+    std::optional<search::SiteSearch> siteSearch;
+    search::addToExport(ctx, siteSearch);
     WorkProgress progress(services_.window, QStringLiteral("Exporting"));
     ctx.progress = &progress;
     if (site::exportSite(ctx, folderChooser_) == site::ExportOutcome::Completed) {

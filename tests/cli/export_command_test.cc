@@ -101,7 +101,7 @@ TEST(ExportCommand, FailuresAndBadCommandLines) {
       {{"export", t / "main.c", "-o", t / "site", "--headline"}, 2,
        "tarseldoc: --headline needs a value\nTry 'tarseldoc --help' for more information.\n"},
       {{"export", t / "main.c", "-o", t / "site", "--no-such"}, 2,
-       "tarseldoc: unknown option '--no-such'\nTry 'tarseldoc --help' for more information.\n"},
+       "tarseldoc: unknown option '--no-such'; did you mean '--no-search'?\nTry 'tarseldoc --help' for more information.\n"},
   };
   for (const auto& c : cases) {
     const auto r = runProcess(TARSELDOC_EXE, c.args);
@@ -111,6 +111,67 @@ TEST(ExportCommand, FailuresAndBadCommandLines) {
   }
   // The missing main file and the missing text file stopped it before the folder was made.
   EXPECT_FALSE(exists(t / "site/index.html"));
+}
+
+TEST(ExportCommand, SearchAndCrossLinksAreSwitchedByOptionsAndTheProjectFile) {
+  TempFolder t;
+  t.write("game/main.c",
+          "function go() { // calls stop() and twin()\n"
+          "function stop() { // ends\n"
+          "function twin() { // one\n"
+          "var twin = 2; // two\n");
+  t.write("theme/doc.css", "");
+  t.write("theme/img/dot.svg", "<svg/>");
+  t.write("theme/search.js", "");
+  t.write("theme/search.css", "");
+  t.write("on/tarseldoc.toml",
+          "main = \"../game/main.c\"\noutput = \"site\"\n"
+          "[site]\ntemplates = \"../theme\"\nsearch = true\n"
+          "cross_links = true\n");
+  const std::string theme = t / "theme";
+  struct Case {
+    std::vector<std::string> args;
+    std::string folder;  // where the command runs
+    std::string site;
+    bool search, linked;
+  } cases[] = {
+      {{"export", t / "game/main.c", "-o", t / "plain", "--templates", theme},
+       "",
+       "plain",
+       false,
+       false},
+      {{"export", t / "game/main.c", "-o", t / "both", "--templates", theme, "--search",
+        "--cross-links"},
+       "",
+       "both",
+       true,
+       true},
+      {{"export", t / "game/main.c", "-o", t / "links", "--templates", theme, "--cross-links"},
+       "",
+       "links",
+       false,
+       true},
+      {{"export"}, "on", "on/site", true, true},
+      {{"export", "--no-search", "--no-cross-links", "-o", "off"}, "on", "on/off", false, false},
+  };
+  for (const Case& c : cases) {
+    const auto r = runProcess(TARSELDOC_EXE, c.args, c.folder.empty() ? "" : t / c.folder);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string page = readFile(t / c.site + "/main.c.html");
+    EXPECT_EQ(exists(t / c.site + "/declarations.html"), c.search) << c.site;
+    EXPECT_EQ(exists(t / c.site + "/search.js"), c.search) << c.site;
+    EXPECT_EQ(page.find("declarations.html") != std::string::npos, c.search) << c.site;
+    EXPECT_EQ(page.find("<h3 id=\"fn-stop\">") != std::string::npos, c.search || c.linked)
+        << c.site;
+    EXPECT_EQ(page.find("<a href=\"main.c.html#fn-stop\">stop()</a>") != std::string::npos,
+              c.linked)
+        << c.site;
+    // twin is a function and a variable: not linked, and said once.
+    EXPECT_EQ(r.err, c.linked ? "tarseldoc: \"twin\" in a comment is not linked: several "
+                                "declarations have that name (main.c:3, main.c:4)\n"
+                              : "")
+        << c.site;
+  }
 }
 
 TEST(ExportCommand, TheExampleProjectDocumentsItself) {

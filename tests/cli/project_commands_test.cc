@@ -325,6 +325,8 @@ TEST(ProjectCommands, ConfigShowPrintsEverySettingAndItsOrigin) {
             "site.team = [ \"Ann\" ]                             # tarseldoc.toml:4\n"
             "site.team_file not set                            # default\n"
             "site.templates not set: the usual templates       # default\n"
+            "site.search = false                               # default\n"
+            "site.cross_links = false                          # default\n"
             "uml.enabled = true                                # default\n"
             "uml.image not set: no picture                     # default\n"
             "uml.description = \"This is a description for the UML - diagram!\"  # default\n"

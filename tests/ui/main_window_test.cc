@@ -180,6 +180,8 @@ class MainWindowTest : public QObject {
     QTest::newRow("CheckBox6") << "CheckBox6" << 3 << "Export bitmaps" << true;
     QTest::newRow("CheckBox12") << "CheckBox12" << 3 << "Show bitmaps in documentation" << false;
     QTest::newRow("CheckBox9") << "CheckBox9" << 3 << "Export strings" << true;
+    QTest::newRow("CheckBoxSearch") << "CheckBoxSearch" << 3 << "Search box" << false;
+    QTest::newRow("CheckBoxCrossLinks") << "CheckBoxCrossLinks" << 3 << "Link names" << false;
   }
   void checkBoxDefaults() {
     QFETCH(QString, name);
@@ -419,7 +421,8 @@ class MainWindowTest : public QObject {
         {"CheckBox2", &s.exportActions},         {"CheckBox3", &s.exportPanels},
         {"CheckBox7", &s.exportVariables},       {"CheckBox11", &s.exportPageTitles},
         {"CheckBox4", &s.exportTexts},           {"CheckBox5", &s.exportViews},
-        {"CheckBox9", &s.exportStrings},         {"CheckBox12", &s.showBitmaps}};
+        {"CheckBox9", &s.exportStrings},         {"CheckBox12", &s.showBitmaps},
+        {"CheckBoxSearch", &s.search},           {"CheckBoxCrossLinks", &s.crossLinks}};
     for (const auto& [name, field] : flags) {
       auto* box = f.control<QCheckBox>(name);
       box->click();

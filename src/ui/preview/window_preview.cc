@@ -1,11 +1,13 @@
 #include "ui/preview/window_preview.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <random>
 
 #include "export/export_site.h"
 #include "scan/scan_project.h"
+#include "search/site_search.h"
 
 namespace tarsel::ui {
 
@@ -129,6 +131,8 @@ bool WindowPreview::exportOnce(platform::Disk& disk, std::ostream& messages) {
     // As the window's export takes them: the last extension that adds something.
     for (const auto& addition : additions)
       if (const site::SiteExtras* extras = addition->extras(tree)) ctx.extras = extras;
+    std::optional<search::SiteSearch> siteSearch;
+    search::addToExport(ctx, siteSearch);
     auto hold = server_->holdFiles();
     return site::exportInto(ctx, folder_) == site::ExportOutcome::Completed;
   } catch (const platform::FileError& e) {

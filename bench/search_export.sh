@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Times `export --search` against `export` on L, alternating the two so that the machine's load
+# falls on both alike, with the target: search adds at most 25 %. Also gives the peak memory of
+# each and the bytes that search adds to the site (the index, the A-Z pages, the ids).
+#   bench/search_export.sh           needs build/bin/tarseldoc and tarsel_make_project
+#   BUILD=DIR WORK=DIR RUNS=N SIZE=S|L bench/search_export.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${BUILD:-build}" work="${WORK:-${TMPDIR:-/tmp}/tarsel-search-bench}" runs="${RUNS:-7}"
+size="${SIZE:-L}"
+tarseldoc="$build/bin/tarseldoc" make_project="$build/bin/tarsel_make_project"
+for program in "$tarseldoc" "$make_project"; do
+  [ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
+done
+[ -x /usr/bin/time ] || { echo "install the time package (/usr/bin/time)" >&2; exit 1; }
+rm -rf "$work"
+mkdir -p "$work"
+"$make_project" --size "$size" "$work/P" >/dev/null
+
+# One run into a fresh site: "SECONDS KB".
+timed() {
+  rm -rf "$work/site"
+  /usr/bin/time -f '%e %M' -o "$work/time" "$tarseldoc" export "$work/P/main.c" -o "$work/site" \
+    "$@" >/dev/null 2>&1 || true
+  cat "$work/time"
+}
+plain="" searched="" linked=""
+for ((i = 0; i < runs; i++)); do
+  plain+="$(timed)"$'\n'
+  searched+="$(timed --search)"$'\n'
+  linked+="$(timed --search --cross-links)"$'\n'
+done
+# The median of the first field and the largest second one, in MB.
+summary() { sort -n | awk 'NF {t[++n] = $1; if ($2 > m) m = $2} END {printf "%s %d", t[int((n + 1) / 2)], m / 1024}'; }
+read -r pt pm <<<"$(summary <<<"$plain")"
+read -r st sm <<<"$(summary <<<"$searched")"
+read -r lt lm <<<"$(summary <<<"$linked")"
+bytes() { du -sb "$work/site" | cut -f1; }
+rm -rf "$work/site"; "$tarseldoc" export "$work/P/main.c" -o "$work/site" >/dev/null 2>&1
+plainBytes=$(bytes)
+rm -rf "$work/site"; "$tarseldoc" export "$work/P/main.c" -o "$work/site" --search >/dev/null 2>&1
+searchBytes=$(bytes)
+azLargest=$(find "$work/site" -name 'declarations*.html' -printf '%s\n' | sort -n | tail -1)
+echo "$size, $runs runs each, load $(cut -d' ' -f1-3 /proc/loadavg):"
+printf '%-30s %9s %6s\n' command seconds MB
+printf '%-30s %9s %6s\n' "export" "$pt" "$pm" "export --search" "$st" "$sm" \
+  "export --search --cross-links" "$lt" "$lm"
+echo "site: $plainBytes bytes, with search $searchBytes; largest A-Z page $azLargest bytes"
+status=0
+if (($(echo "$st <= 1.25 * $pt" | bc))); then echo "ok: export --search <= 1.25 x export"
+else echo "MISSED: export --search <= 1.25 x export"; status=1; fi
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+exit "$status"

@@ -1,0 +1,40 @@
+// The ids that declarations get on their file pages, so that a link, a search result or an
+// index entry lands on the declaration itself.
+//
+// An id is the kind's short name, a dash and the name, every byte outside [A-Za-z0-9_] written
+// as '.' and two upper-case hex digits ("fn-player_move", "var-a.2Db" for "a-b"). The dash is
+// escaped too, so that the "-2", "-3" that repeats get can never be a name's own ending.
+// Browsers match ids exactly, but people type and compare links without minding case, and some
+// servers and disks do not mind it either: ids on one page are kept apart ignoring case, so a
+// later "Player" beside "player" becomes "fn-Player-2". An id depends only on the declarations of
+// its kind before it on its page with the same name ignoring case, so adding or removing any
+// other declaration leaves it as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "model/declaration_kind.h"
+
+namespace tarsel::search {
+
+// The short name an id starts with: "fn", "action", "panel", "var", "text", "view", "bitmap",
+// "string".
+std::string_view anchorPrefix(model::DeclarationKind kind);
+
+// The id of a declaration before repeats are told apart.
+std::string anchorBase(model::DeclarationKind kind, std::string_view name);
+
+// The ids of one page, handed out in page order.
+class PageAnchors {
+ public:
+  std::string take(model::DeclarationKind kind, std::string_view name);
+  // For the next page.
+  void clear() { taken_.clear(); }
+
+ private:
+  std::unordered_set<std::string> taken_;  // in lower case
+};
+
+}  // namespace tarsel::search

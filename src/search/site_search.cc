@@ -1,0 +1,102 @@
+#include "search/site_search.h"
+
+#include <unordered_map>
+
+#include "scan/extract.h"
+#include "search/declarations_page.h"
+
+namespace tarsel::search {
+
+void SiteSearch::expect(std::size_t declarations) {
+  entries_.reserve(declarations);
+  paths_.reserve(declarations);
+}
+
+void SiteSearch::declare(const site::SiteDeclaration& d) {
+  Entry entry{std::string(d.name), d.kind, std::string(d.file),   0,
+              std::string(d.page), {},     std::string(d.summary)};
+  if (!d.page.empty()) {
+    if (d.page != anchorsPage_) {
+      anchors_.clear();
+      anchorsPage_ = d.page;
+    }
+    entry.anchor = anchors_.take(d.kind, d.name);
+  }
+  entries_.push_back(std::move(entry));
+  paths_.emplace_back(d.path);
+}
+
+std::string SiteSearch::headLines(std::string_view toRoot) {
+  return options_.search ? searchHeadLines(toRoot) : std::string();
+}
+
+std::string SiteSearch::afterHeaderLines(std::string_view toRoot) {
+  return options_.search ? searchBoxLines(toRoot) : std::string();
+}
+
+std::string SiteSearch::navigationLines() {
+  return options_.search ? std::string(kDeclarationsNavigation) : std::string();
+}
+
+bool SiteSearch::linkComment(std::string_view text, std::string_view toRoot, std::string& out) {
+  if (!options_.crossLinks) return false;
+  if (!linksReady_) {
+    // Every declaration is told before the first page: the names are known in full by now.
+    for (const Entry& e : entries_) links_.add(e.name, e.page, e.anchor);
+    linksReady_ = true;
+  }
+  return links_.link(text, toRoot, out);
+}
+
+std::string SiteSearch::placesOf(std::string_view name) {
+  // The lines of a script's declarations of one name, in order, read once per script.
+  std::unordered_map<std::string, std::vector<std::size_t>> linesIn;
+  std::unordered_map<std::string, std::size_t> met;
+  std::string places;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.name != name) continue;
+    const std::string key = paths_[i] + '\n' + std::string(model::kindName(e.kind));
+    if (!paths_[i].empty() && !linesIn.contains(key)) {
+      std::vector<std::size_t>& lines = linesIn[key];
+      try {
+        const platform::LineList script = disk_.readLines(paths_[i]);
+        for (std::size_t n = 0; n < script.size(); ++n) {
+          const auto cut = scan::cutDeclaration(e.kind, script[n]);
+          if (cut && cut->name == name) lines.push_back(n + 1);
+        }
+      } catch (const platform::FileError&) {
+        // Gone since the scan: the place is named without its line.
+      }
+    }
+    const std::vector<std::size_t>& lines = linesIn[key];
+    const std::size_t nth = met[key]++;
+    if (nth < lines.size()) e.line = static_cast<int>(lines[nth]);
+    if (!places.empty()) places += ", ";
+    places += e.file;
+    if (e.line > 0) places += ":" + std::to_string(e.line);
+  }
+  return places;
+}
+
+void addToExport(site::ExportContext& ctx, std::optional<SiteSearch>& holder) {
+  if (!ctx.settings.search && !ctx.settings.crossLinks) return;
+  holder.emplace(ctx.disk, SiteSearchOptions{ctx.settings.search, ctx.settings.crossLinks});
+  ctx.addOn = &*holder;
+}
+
+void SiteSearch::finish(site::SiteOutput& output) {
+  for (std::string_view name : links_.ambiguousNames())
+    output.note("\"" + std::string(name) + "\" in a comment is not linked: several declarations " +
+                "have that name (" + placesOf(name) + ")");
+  if (!options_.search) return;
+  for (const IndexFile& file : indexFiles(entries_)) output.writeFile(file.name, file.bytes);
+  output.copyTemplate(kScriptFile);
+  output.copyTemplate(kStyleFile);
+  writeDeclarationPages(
+      entries_, [&](std::string_view name, std::string_view title, std::string_view content) {
+        output.writePage(name, title, content);
+      });
+}
+
+}  // namespace tarsel::search

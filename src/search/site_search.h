@@ -1,0 +1,60 @@
+// The site's search as the export's add-on: ids and permalinks for every declaration, and with
+// search on the box, the index and the A-Z pages; with cross links on, the links in comments.
+// The faces make one per export when either setting is on and hand it to the export.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/export_site.h"
+#include "platform/disk.h"
+#include "search/anchors.h"
+#include "search/cross_links.h"
+#include "search/search_index.h"
+
+namespace tarsel::search {
+
+struct SiteSearchOptions {
+  bool search = false;      // the box, the index and the A-Z pages
+  bool crossLinks = false;  // names in comments link to their declarations
+};
+
+class SiteSearch : public site::SiteAddOn {
+ public:
+  // The disk reads a script again only to name the lines of a name that is not linked because
+  // several declarations have it.
+  SiteSearch(platform::Disk& disk, SiteSearchOptions options) : disk_(disk), options_(options) {}
+
+  void expect(std::size_t declarations) override;
+  void declare(const site::SiteDeclaration& declaration) override;
+  std::string_view anchor(std::size_t index) override { return entries_[index].anchor; }
+  std::string headLines(std::string_view toRoot) override;
+  std::string afterHeaderLines(std::string_view toRoot) override;
+  std::string navigationLines() override;
+  bool linkComment(std::string_view text, std::string_view toRoot, std::string& out) override;
+  void finish(site::SiteOutput& output) override;
+
+  // Every declaration told, in the order told.
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  // "player.c:12" for each declaration with this name, the line found when its script is read.
+  std::string placesOf(std::string_view name);
+
+  platform::Disk& disk_;
+  SiteSearchOptions options_;
+  std::vector<Entry> entries_;
+  std::vector<std::string> paths_;  // each entry's script, "" when its file has no page
+  PageAnchors anchors_;
+  std::string anchorsPage_;  // the page anchors_ hands ids out for
+  CrossLinks links_;
+  bool linksReady_ = false;
+};
+
+// Makes the add-on in `holder` and hands it to the export when the export's settings turn the
+// search or the cross links on; leaves the export as it is otherwise.
+void addToExport(site::ExportContext& ctx, std::optional<SiteSearch>& holder);
+
+}  // namespace tarsel::search

@@ -1,0 +1,199 @@
+// The search as the export's add-on: what the file pages gain, the entries it hands the index,
+// the A-Z pages and the notes of names that are not linked. The pages without it are pinned by
+// the export's own tests.
+#include "search/site_search.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "export/export_fixture.h"
+#include "search/declarations_page.h"
+
+namespace tarsel::search {
+namespace {
+
+using model::DeclarationKind;
+using site::ExportOutcome;
+using tarsel::testing::exists;
+
+struct Game : site::ExportFixture {
+  Game() {
+    write("templates/search.js", "// the box\n");
+    write("templates/search.css", ".permalink { }\n");
+    write("game/main.c",
+          "// Main\n"
+          "function player_move() { // moves, see `spawn` and helper()\n"
+          "function spawn() { // the first\n"
+          "function Spawn() { // told apart by case\n"
+          "function spawn() { // a repeat, calls player_move()\n"
+          "var speed = 5; // read by `player_move` and <i>far()</i>\n"
+          "#include \"lib\\inner.h\"\n");
+    // far.c is found beside inner.h, outside the main folder: it has no page.
+    write("game/lib/inner.h", "#include \"far.c\"\n");
+    write("game/lib/far.c",
+          "function far() { // lies outside the main folder\n"
+          "function helper() { // helps\n"
+          "function spawn() { // a third\n");
+    scan("game/main.c");
+    settings.exportPageTitles = false;
+  }
+  ExportOutcome exportWith(SiteSearchOptions options) {
+    folder.makeFolder("site");
+    site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
+    search.emplace(disk, options);
+    ctx.addOn = &*search;
+    const ExportOutcome outcome = site::exportInto(ctx, folder / "site");
+    leftOut = std::move(ctx.leftOut);
+    return outcome;
+  }
+  std::optional<SiteSearch> search;
+};
+
+bool holds(const std::string& page, const std::string& part) {
+  return page.find(part) != std::string::npos;
+}
+
+TEST(SiteSearch, EveryDeclarationGetsAnIdAndAPermalinkAndEveryFileAnEntry) {
+  Game g;
+  ASSERT_EQ(g.exportWith({.search = true}), ExportOutcome::Completed);
+  const std::string page = g.page("site/main.c.html");
+  for (const char* id : {"fn-player_move", "fn-spawn", "fn-Spawn-2", "fn-spawn-3", "var-speed"})
+    EXPECT_TRUE(holds(page, std::string("<h3 id=\"") + id + "\">")) << id;
+  EXPECT_TRUE(holds(page,
+                    "<h3 id=\"fn-player_move\">player_move<a class=\"permalink\" "
+                    "href=\"#fn-player_move\" title=\"Link to this declaration\">&para;</a>"
+                    "</h3>\r\n<p> moves, see `spawn` and helper()</p>\r\n"));
+  // The pages of a file outside the main folder are not written; its declarations are entries.
+  EXPECT_FALSE(exists(g.folder / "site/far.c.html"));
+  const struct {
+    std::string name;
+    DeclarationKind kind;
+    std::string file, page, anchor, summary;
+  } expected[] = {
+      {"player_move", DeclarationKind::Functions, "main.c", "main.c.html", "fn-player_move",
+       " moves, see `spawn` and helper()"},
+      {"spawn", DeclarationKind::Functions, "main.c", "main.c.html", "fn-spawn", " the first"},
+      {"Spawn", DeclarationKind::Functions, "main.c", "main.c.html", "fn-Spawn-2",
+       " told apart by case"},
+      {"spawn", DeclarationKind::Functions, "main.c", "main.c.html", "fn-spawn-3",
+       " a repeat, calls player_move()"},
+      {"speed", DeclarationKind::Variables, "main.c", "main.c.html", "var-speed",
+       " read by `player_move` and <i>far()</i>"},
+      {"far", DeclarationKind::Functions, "far.c", "", "", " lies outside the main folder"},
+      {"helper", DeclarationKind::Functions, "far.c", "", "", " helps"},
+      {"spawn", DeclarationKind::Functions, "far.c", "", "", " a third"},
+  };
+  const std::vector<Entry>& entries = g.search->entries();
+  ASSERT_EQ(entries.size(), std::size(expected));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    EXPECT_EQ(e.name, expected[i].name);
+    EXPECT_EQ(e.kind, expected[i].kind) << e.name;
+    EXPECT_EQ(e.file, expected[i].file) << e.name;
+    EXPECT_EQ(e.page, expected[i].page) << e.name;
+    EXPECT_EQ(e.anchor, expected[i].anchor) << e.name;
+    EXPECT_EQ(e.summary, expected[i].summary) << e.name;
+  }
+  // Without cross links, comments stay as they were.
+  EXPECT_FALSE(holds(page, "<a href=\"main.c.html#"));
+}
+
+TEST(SiteSearch, SearchAddsTheIndexTheFilesAndTheAToZPageToTheNavigation) {
+  Game g;
+  ASSERT_EQ(g.exportWith({.search = true}), ExportOutcome::Completed);
+  for (const IndexFile& file : indexFiles(g.search->entries()))
+    EXPECT_EQ(g.page("site/" + file.name), file.bytes) << file.name;
+  EXPECT_EQ(g.page("site/search.js"), "// the box\n");
+  EXPECT_EQ(g.page("site/search.css"), ".permalink { }\n");
+  const std::string nav = "<div class=\"navigation\">\r\n" + std::string(kDeclarationsNavigation);
+  for (const char* name : {"index.html", "main.c.html", "declarations.html"}) {
+    const std::string page = g.page(std::string("site/") + name);
+    EXPECT_TRUE(holds(page, nav)) << name;
+    EXPECT_TRUE(holds(page, searchHeadLines("") + "</head>\r\n")) << name;
+    EXPECT_TRUE(holds(page, "</div>\r\n</div>\r\n" + searchBoxLines("") + "<div class=\"path\">"))
+        << name;
+  }
+  const std::string az = g.page("site/declarations.html");
+  EXPECT_TRUE(holds(az,
+                    "<p class=\"letters\"><a href=\"#letter-f\">F</a> <a href=\"#letter-h\">H"
+                    "</a> <a href=\"#letter-p\">P</a> <a href=\"#letter-s\">S</a></p>"));
+  EXPECT_TRUE(holds(az,
+                    "<h2 id=\"letter-s\">S</h2>\r\n<ul class=\"declarations\">\r\n"
+                    "<li><a href=\"main.c.html#fn-Spawn-2\">Spawn</a> <span class=\"kind\">"
+                    "function</span> <span class=\"file\">main.c</span></li>\r\n"
+                    "<li>spawn <span class=\"kind\">function</span> <span class=\"file\">far.c"
+                    "</span></li>\r\n"
+                    "<li><a href=\"main.c.html#fn-spawn\">spawn</a> <span class=\"kind\">"
+                    "function</span> <span class=\"file\">main.c</span></li>\r\n"));
+  EXPECT_TRUE(holds(az,
+                    "<li>far <span class=\"kind\">function</span> <span class=\"file\">far.c"
+                    "</span></li>"));
+}
+
+TEST(SiteSearch, CrossLinksAloneLinkCommentsAndSayWhereAmbiguousNamesAre) {
+  Game g;
+  ASSERT_EQ(g.exportWith({.crossLinks = true}), ExportOutcome::Completed);
+  const std::string page = g.page("site/main.c.html");
+  EXPECT_TRUE(holds(page,
+                    "<p> a repeat, calls <a href=\"main.c.html#fn-player_move\">"
+                    "player_move()</a></p>"));
+  EXPECT_TRUE(holds(page,
+                    "<p> read by `<a href=\"main.c.html#fn-player_move\">player_move</a>` "
+                    "and <i>far()</i></p>"));
+  // spawn has three declarations; helper has no page; far has no page.
+  EXPECT_TRUE(holds(page, "<p> moves, see `spawn` and helper()</p>"));
+  EXPECT_EQ(g.leftOut, std::vector<std::string>{
+                           "\"spawn\" in a comment is not linked: several declarations have that "
+                           "name (main.c:3, main.c:5, far.c)"});
+  // Without search: no box, no index, no A-Z page.
+  EXPECT_FALSE(exists(g.folder / "site/declarations.html"));
+  EXPECT_FALSE(exists(g.folder / "site/search.js"));
+  EXPECT_FALSE(holds(page, "declarations.html"));
+}
+
+TEST(DeclarationPages, ABigListIsSplitByInitialAndThenIntoParts) {
+  std::vector<Entry> entries;
+  for (const char* name : {"alpha", "Apple", "axe", "beta", "_under", "9lives"})
+    entries.push_back({name, DeclarationKind::Functions, "a.c", 0, "a.c.html", "fn-x", ""});
+  std::vector<std::pair<std::string, std::string>> pages;  // name, content
+  writeDeclarationPages(
+      entries,
+      [&](std::string_view name, std::string_view, std::string_view content) {
+        pages.emplace_back(name, content);
+      },
+      2);
+  std::vector<std::string> names;
+  for (const auto& [name, content] : pages) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"declarations.html", "declarations-a.html",
+                                             "declarations-a-2.html", "declarations-b.html",
+                                             "declarations-other.html"}));
+  const std::string bar =
+      "<p class=\"letters\"><a href=\"declarations-a.html\">A</a> <a href=\"declarations-b.html\">"
+      "B</a> <a href=\"declarations-other.html\">Other</a></p>\r\n";
+  for (const auto& [name, content] : pages) EXPECT_TRUE(holds(content, bar)) << name;
+  EXPECT_TRUE(holds(pages[0].second, "<li><a href=\"declarations-a.html\">A</a> (3)</li>"));
+  // Letters without case, in order; the parts link to each other.
+  EXPECT_TRUE(holds(pages[1].second,
+                    "<p class=\"parts\">1 <a href=\"declarations-a-2.html\">2"
+                    "</a></p>\r\n<ul class=\"declarations\">\r\n<li><a href=\"a.c."
+                    "html#fn-x\">alpha</a>"));
+  EXPECT_TRUE(holds(pages[1].second, ">Apple</a>"));
+  EXPECT_TRUE(holds(pages[2].second, ">axe</a>"));
+  EXPECT_TRUE(holds(pages[4].second, ">9lives</a>"));
+  EXPECT_TRUE(holds(pages[4].second, ">_under</a>"));
+}
+
+TEST(DeclarationPages, NamesAndFilesAreShownAsText) {
+  std::vector<Entry> entries = {
+      {"<img onerror=x>", DeclarationKind::Texts, "a&b.c", 0, "", "", ""}};
+  std::string content;
+  writeDeclarationPages(
+      entries, [&](std::string_view, std::string_view, std::string_view c) { content = c; });
+  EXPECT_TRUE(holds(content,
+                    "<li>&lt;img onerror=x&gt; <span class=\"kind\">text</span> "
+                    "<span class=\"file\">a&amp;b.c</span></li>"));
+}
+
+}  // namespace
+}  // namespace tarsel::search
