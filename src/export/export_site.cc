@@ -48,6 +48,10 @@ class RunOutput : public SiteOutput {
  public:
   explicit RunOutput(ExportRun& run) : run_(run) {}
   void writeFile(std::string_view name, std::string_view bytes) override {
+    // An add-on's files may lie in folders of their own (the search index does).
+    const std::string_view folder = platform::folderPart(name);
+    if (!folder.empty() && run_.staysInside(name))
+      run_.ctx.disk.makeFolders(run_.exportFolder + std::string(folder));
     run_.page.clear();
     run_.page.addLines(bytes);
     run_.savePage(name);

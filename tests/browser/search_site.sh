@@ -34,6 +34,21 @@ check_site() {
   awk '/<pre id="verdict">/ { on = 1 } on { print } on && /<\/pre>/ { exit }' \
     "$work/dom-$label.html" | sed -e 's/<pre id="verdict">//' -e 's|</pre>.*||' \
     -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g' >"$work/verdict-$label.txt"
+  show_verdict "$label"
+}
+
+# check_live_site LABEL URL_OF_CHECKER: the same for `serve`, whose pages hold their reload
+# channel open: virtual time runs only while nothing loads, so there the browser is driven in
+# real time through its DevTools pipe.
+check_live_site() {
+  local label="$1" url="$2"
+  timeout -k 10 "$BROWSER_TIMEOUT" python3 "$here_browser/read_verdict.py" "$url" 90 \
+    >"$work/verdict-$label.txt" 2>"$work/chromium-$label.log" || true
+  show_verdict "$label"
+}
+
+show_verdict() {
+  local label="$1"
   echo "== $label"
   cat "$work/verdict-$label.txt"
   [ "$(head -n 1 "$work/verdict-$label.txt")" = PASS ] || fail "the search box fails from $label"
@@ -102,4 +117,8 @@ server_pid=$!
 url="$(wait_for_line "$work/serve.log" 'serving .* at http://' | sed -E 's/.* at (http:[^ ]*).*/\1/')"
 url="${url%/}"
 place_checker "$work/served"
-check_site server "$url/search_check.html"
+command -v python3 >/dev/null || {
+  echo "SKIP: no python3 to drive the browser over serve"
+  exit "$SKIP"
+}
+check_live_site server "$url/search_check.html"
