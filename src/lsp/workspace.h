@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 
 #include "lsp/overlay_disk.h"
 #include "lsp/positions.h"
+#include "lsp/project_watch.h"
 #include "lsp/script_project.h"
 #include "lsp/script_text.h"
 #include "lsp/server.h"
@@ -24,8 +26,10 @@ namespace tarsel::lsp {
 
 class Workspace {
  public:
-  // Registers its handlers with the server; reads through `disk`, and writes nothing.
-  Workspace(Server& server, platform::Disk& disk);
+  // Registers its handlers with the server; reads through `disk`, and writes nothing. When the
+  // editor cannot tell of changed files, `makeWatch` gives the watch the server keeps itself.
+  using WatchMaker = std::function<std::unique_ptr<platform::FolderWatch>()>;
+  Workspace(Server& server, platform::Disk& disk, WatchMaker makeWatch = {});
 
  private:
   struct Document {
@@ -55,12 +59,18 @@ class Workspace {
   nlohmann::json hover(const nlohmann::json& params);
   nlohmann::json definition(const nlohmann::json& params);
   nlohmann::json documentSymbols(const nlohmann::json& params);
+  nlohmann::json workspaceSymbols(const nlohmann::json& params);
+  nlohmann::json completion(const nlohmann::json& params);
+  nlohmann::json includeCompletion(const std::string& path, std::string_view typed);
+  nlohmann::json references(const nlohmann::json& params);
 
   std::string pathOf(const nlohmann::json& textDocument) const;
   // The file's lines as the editor has them: its buffer, else the disk's file; none when neither.
   const FileText* textOf(const std::string& path);
   std::optional<Asked> asked(const nlohmann::json& params);
   ScannedProject& projectOf(const std::string& path);
+  // The projects of the open buffers, each once; the workspace folder's when none is open.
+  std::vector<ScannedProject*> openProjects();
   // The file an include directive of the file at `path` leads to, by the scan's rule: the name as
   // written, after the including file's folder.
   std::string includedPath(const std::string& path, const IncludeAt& include) const;
@@ -75,17 +85,25 @@ class Workspace {
   std::string includeText(const std::string& path, const IncludeAt& include,
                           const ProjectSetup& setup);
   void publishDiagnostics();
+  void addCycleDiagnostics(const Document& document, const FileText& text, nlohmann::json& out);
+  void addUndocumentedDiagnostics(const Document& document, const FileText& text,
+                                  nlohmann::json& out);
   void tellAboutProjectFile(const ProjectSetup& setup);
   void changedAll();
+  // The folders of every file the scans read, for the server's own watch.
+  void watchScannedFolders();
 
   Server& server_;
   OverlayDisk overlay_;
+  WatchMaker makeWatch_;
   std::vector<std::string> workspaceFolders_;
   std::map<std::string, Document> documents_;  // by URI
   std::map<std::string, Scanned> projects_;    // by project file, or by main script
   std::uint64_t generation_ = 1;               // raised by every change of a file
   std::map<std::string, FileText> texts_;      // files read since the last change
   std::set<std::string> told_;                 // the messages about project files shown once
+  // Without the editor's word on changed files, the server's own watch of the projects' folders.
+  std::unique_ptr<ProjectWatch> watch_;
 };
 
 }  // namespace tarsel::lsp
