@@ -205,8 +205,9 @@ std::string Workspace::pathOf(const json& textDocument) const {
   return std::move(*path);
 }
 
-void Workspace::changedAll() {
+void Workspace::changedAll(bool includesMayChange) {
   ++generation_;
+  if (includesMayChange) ++includesGeneration_;
   texts_.clear();
 }
 
@@ -244,9 +245,19 @@ void Workspace::changed(const json& params) {
       throw RequestError(error::kInvalidParams, e.what());
     }
   }
+  // A keystroke that leaves the directives as they were leaves the include graph as it was: the
+  // diagnostics need no new scan for it.
+  const auto namesOf = [](const std::string& bytes) {
+    std::vector<std::string> names;
+    for (IncludeAt& include : includesOf(platform::LineList::fromBytes(std::string_view(bytes))))
+      names.push_back(std::move(include.name));
+    return names;
+  };
+  const bool sameIncludes = platform::extension(document->second.path) != ".toml" &&
+                            namesOf(document->second.text) == namesOf(text);
   document->second.text = std::move(text);
   overlay_.put(document->second.path, document->second.text);
-  changedAll();
+  changedAll(!sameIncludes);
   publishDiagnostics();
 }
 
@@ -304,9 +315,20 @@ ScannedProject& Workspace::projectOf(const std::string& path) {
   if (!scanned.project || scanned.generation != generation_) {
     scanned.project = scanScripts(overlay_, setup);
     scanned.generation = generation_;
+    scanned.includesGeneration = includesGeneration_;
     watchScannedFolders();
   }
   return *scanned.project;
+}
+
+ScannedProject* Workspace::includeGraphOf(const std::string& path, bool scan) {
+  const ProjectSetup setup = findProject(overlay_, path, workspaceFolders_);
+  const auto known =
+      projects_.find(setup.projectFile.empty() ? "main:" + setup.main : setup.projectFile);
+  if (known != projects_.end() && known->second.project &&
+      known->second.includesGeneration == includesGeneration_)
+    return known->second.project.get();
+  return scan ? &projectOf(path) : nullptr;
 }
 
 std::vector<ScannedProject*> Workspace::openProjects() {
@@ -479,33 +501,54 @@ json Workspace::documentSymbols(const json& params) {
 }
 
 void Workspace::publishDiagnostics() {
+  // The include graph comes from a scan. When there is none yet, the rest is shown at once, and
+  // a file's diagnostics are sent again only when the scan finds cycles in it.
+  bool graphMissing = false;
   for (const auto& [uri, document] : documents_) {
-    json diagnostics = json::array();
-    if (const FileText* text = textOf(document.path)) {
-      for (const IncludeAt& include : includesOf(text->lines)) {
-        if (exists(includedPath(document.path, include))) continue;
-        diagnostics.push_back(
-            {{"range", range(document.path, include.start, include.end)},
-             {"severity", kWarning},
-             {"source", "tarseldoc"},
-             {"message",
-              clientText("\"" + include.name + "\" was not found; looked in " +
-                         diskSpelling(std::string(platform::folderPart(document.path))))}});
-      }
-      addCycleDiagnostics(document, *text, diagnostics);
-      addUndocumentedDiagnostics(document, *text, diagnostics);
-    }
+    std::size_t cycles = 0;
     server_.notify("textDocument/publishDiagnostics",
-                   {{"uri", uri}, {"diagnostics", std::move(diagnostics)}});
+                   {{"uri", uri}, {"diagnostics", diagnosticsOf(document, false, cycles)}});
+    graphMissing = graphMissing || cycles == kNoGraph;
+  }
+  if (!graphMissing) return;
+  for (const auto& [uri, document] : documents_) {
+    std::size_t cycles = 0;
+    json diagnostics = diagnosticsOf(document, true, cycles);
+    if (cycles > 0)
+      server_.notify("textDocument/publishDiagnostics",
+                     {{"uri", uri}, {"diagnostics", std::move(diagnostics)}});
   }
 }
 
-void Workspace::addCycleDiagnostics(const Document& document, const FileText& text, json& out) {
-  ScannedProject& project = projectOf(document.path);
+json Workspace::diagnosticsOf(const Document& document, bool scan, std::size_t& cycles) {
+  json diagnostics = json::array();
+  const FileText* text = textOf(document.path);
+  if (!text) return diagnostics;
+  for (const IncludeAt& include : includesOf(text->lines)) {
+    if (exists(includedPath(document.path, include))) continue;
+    diagnostics.push_back(
+        {{"range", range(document.path, include.start, include.end)},
+         {"severity", kWarning},
+         {"source", "tarseldoc"},
+         {"message", clientText("\"" + include.name + "\" was not found; looked in " +
+                                diskSpelling(std::string(platform::folderPart(document.path))))}});
+  }
+  cycles = addCycleDiagnostics(document, *text, scan, diagnostics);
+  addUndocumentedDiagnostics(document, *text, diagnostics);
+  return diagnostics;
+}
+
+std::size_t Workspace::addCycleDiagnostics(const Document& document, const FileText& text,
+                                           bool scan, json& out) {
+  ScannedProject* graph = includeGraphOf(document.path, scan);
+  if (!graph) return kNoGraph;
+  ScannedProject& project = *graph;
   const std::vector<IncludeCycle>& cycles = project.index.cycles(project.setup.main);
-  if (cycles.empty()) return;
   const std::optional<std::string> self = overlay_.fileIdentity(document.path);
-  if (!self) return;
+  if (!self ||
+      std::ranges::none_of(cycles, [&](const IncludeCycle& c) { return c.includer == *self; }))
+    return 0;
+  std::size_t added = 0;
   for (const IncludeAt& include : includesOf(text.lines)) {
     const std::optional<std::string> target =
         overlay_.fileIdentity(includedPath(document.path, include));
@@ -519,8 +562,10 @@ void Workspace::addCycleDiagnostics(const Document& document, const FileText& te
                      {"severity", kInfo},
                      {"source", "tarseldoc"},
                      {"message", "this #include closes a cycle: " + chain}});
+      ++added;
     }
   }
+  return added;
 }
 
 void Workspace::addUndocumentedDiagnostics(const Document& document, const FileText& text,
