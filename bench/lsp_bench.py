@@ -4,9 +4,9 @@ server"): initialize to the first diagnostics, hover and definition at random po
 keystroke in a 1,000-line file to its new symbols and diagnostics, and the server's peak memory
 beside that of `tarseldoc scan` of the same project.
 
-    bench/lsp_bench.py TARSELDOC PROJECT_FOLDER [--requests N] [--seed N]
+    bench/lsp_bench.py TARSELDOC PROJECT_FOLDER [--main MAIN] [--requests N] [--seed N]
 
-PROJECT_FOLDER is made by tarsel_make_project; its main script is main.c.
+PROJECT_FOLDER holds a tarseldoc.toml naming MAIN (main.c, as tarsel_make_project makes it).
 """
 import argparse
 import json
@@ -84,6 +84,7 @@ def main():
     parser.add_argument("project")
     parser.add_argument("--requests", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--main", default="main.c", help="the main script, in PROJECT_FOLDER")
     args = parser.parse_args()
     folder = os.path.abspath(args.project)
     if not os.path.exists(os.path.join(folder, "tarseldoc.toml")):
@@ -92,7 +93,7 @@ def main():
     rng = random.Random(args.seed)
 
     client = Client(args.tarseldoc)
-    main_c = os.path.join(folder, "main.c")
+    main_c = os.path.join(folder, args.main)
     start = time.perf_counter()
     client.request("initialize", {"processId": None, "rootUri": uri(folder),
                                   "capabilities": {}, "workspaceFolders": [
@@ -124,8 +125,11 @@ def main():
         print(f"{kind}: p50 {percentile(times, 50) * 1000:.2f} ms, "
               f"p99 {percentile(times, 99) * 1000:.2f} ms over {len(times)}")
 
-    # A keystroke in a file of 1,000 lines: its symbols and diagnostics again.
-    big = next(p for p in scripts if len(open(p, encoding="latin-1").read().splitlines()) >= 1000)
+    # A keystroke in the middle of the longest file (1,000 lines in L): its symbols and
+    # diagnostics again.
+    counts = {p: len(open(p, encoding="latin-1").read().splitlines()) for p in scripts}
+    big = max(scripts, key=lambda p: (counts[p], p))
+    middle = counts[big] // 2
     text = open(big, encoding="utf-8", errors="surrogateescape").read()
     client.notify("textDocument/didOpen", {"textDocument": {
         "uri": uri(big), "languageId": "c", "version": 1, "text": text}})
@@ -135,13 +139,13 @@ def main():
         t = time.perf_counter()
         client.notify("textDocument/didChange", {
             "textDocument": {"uri": uri(big), "version": version},
-            "contentChanges": [{"range": {"start": {"line": 500, "character": 0},
-                                          "end": {"line": 500, "character": 0}},
+            "contentChanges": [{"range": {"start": {"line": middle, "character": 0},
+                                          "end": {"line": middle, "character": 0}},
                                 "text": "x"}]})
         client.wait_for("textDocument/publishDiagnostics", uri(big))
         client.request("textDocument/documentSymbol", {"textDocument": {"uri": uri(big)}})
         times.append(time.perf_counter() - t)
-    print(f"keystroke to symbols and diagnostics: p50 {percentile(times, 50) * 1000:.0f} ms, "
+    print(f"keystroke in a file of {counts[big]} lines to symbols and diagnostics: p50 {percentile(times, 50) * 1000:.0f} ms, "
           f"max {max(times) * 1000:.0f} ms over {len(times)}")
 
     server_kib = client.peak_kib()
