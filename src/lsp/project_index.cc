@@ -32,4 +32,64 @@ std::vector<const IndexedDeclaration*> ProjectIndex::named(std::string_view name
   return found;
 }
 
+void ProjectIndex::includeMet(std::string_view includer, std::string_view included, Include what) {
+  if (what == Include::NotFound) return;
+  includes_.emplace_back(includer, included);
+  cycles_.reset();
+}
+
+const std::vector<IncludeCycle>& ProjectIndex::cycles(std::string_view main) {
+  if (cycles_) return *cycles_;
+  cycles_.emplace();
+  // The scan meets one file under many paths: the cycles are between files, not paths.
+  std::unordered_map<std::string, std::string> identities;
+  std::unordered_map<std::string, std::string> pathOf;  // by identity, its first spelling
+  const auto identity = [&](std::string_view path) -> const std::string& {
+    const auto [at, isNew] = identities.try_emplace(std::string(path));
+    if (isNew) {
+      at->second = disk_.fileIdentity(path).value_or(at->first);
+      pathOf.try_emplace(at->second, at->first);
+    }
+    return at->second;
+  };
+  std::unordered_map<std::string, std::vector<std::string>> next;
+  for (const auto& [from, to] : includes_) {
+    std::vector<std::string>& targets = next[identity(from)];
+    const std::string& target = identity(to);
+    if (std::ranges::find(targets, target) == targets.end()) targets.push_back(target);
+  }
+  // Depth first from the main script, in the scan's order: an edge back to a file on the stack
+  // closes a cycle.
+  enum class Mark { OnStack, Done };
+  std::unordered_map<std::string, Mark> marks;
+  struct Step {
+    std::string file;
+    std::size_t edge = 0;
+  };
+  std::vector<Step> stack{{identity(main)}};
+  marks[stack.back().file] = Mark::OnStack;
+  while (!stack.empty()) {
+    Step& step = stack.back();
+    const std::vector<std::string>& targets = next[step.file];
+    if (step.edge == targets.size()) {
+      marks[step.file] = Mark::Done;
+      stack.pop_back();
+      continue;
+    }
+    const std::string target = targets[step.edge++];
+    const auto mark = marks.find(target);
+    if (mark == marks.end()) {
+      marks[target] = Mark::OnStack;
+      stack.push_back({target});
+    } else if (mark->second == Mark::OnStack) {
+      IncludeCycle cycle{step.file, target, {}};
+      const auto first = std::ranges::find(stack, target, &Step::file);
+      for (auto it = first; it != stack.end(); ++it) cycle.chain.push_back(pathOf[it->file]);
+      cycle.chain.push_back(pathOf[target]);
+      cycles_->push_back(std::move(cycle));
+    }
+  }
+  return *cycles_;
+}
+
 }  // namespace tarsel::lsp

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,14 @@ struct IndexedDeclaration {
   std::size_t file;  // in ProjectIndex::files()
 };
 
+// An #include that closes a cycle: the includer's directive leads back to a file that the
+// chain from the main script to the includer passes through.
+struct IncludeCycle {
+  std::string includer;  // identities, as the disk gives them
+  std::string included;
+  std::vector<std::string> chain;  // the paths from `included` to `includer`, and `included` again
+};
+
 struct IndexedFile {
   std::string path;      // as the scan spelled it first
   std::string identity;  // the disk's, the same for every spelling
@@ -35,11 +44,15 @@ class ProjectIndex : public scan::ScanObserver {
   void fileStarted(std::string_view path, model::ProjectNode fileNode) override;
   void declarationFound(model::DeclarationKind kind, std::size_t line,
                         const scan::Declaration& declaration) override;
+  void includeMet(std::string_view includer, std::string_view included, Include what) override;
 
   const std::vector<IndexedFile>& files() const { return files_; }
   const std::vector<IndexedDeclaration>& declarations() const { return declarations_; }
   // The declarations of that name, in the order the scan met them.
   std::vector<const IndexedDeclaration*> named(std::string_view name) const;
+  // The cycles of includes, each found once, at the directive the scan's order meets last;
+  // looked for on the first call. `main` is the main script's path.
+  const std::vector<IncludeCycle>& cycles(std::string_view main);
 
  private:
   static constexpr std::size_t kSkipped = SIZE_MAX;
@@ -49,6 +62,9 @@ class ProjectIndex : public scan::ScanObserver {
   std::vector<IndexedDeclaration> declarations_;
   std::unordered_multimap<std::string, std::size_t> byName_;
   std::size_t current_ = kSkipped;  // the file whose declarations come in
+  // Every directive that led to a file, by path as the scan spelled it, in the scan's order.
+  std::vector<std::pair<std::string, std::string>> includes_;
+  std::optional<std::vector<IncludeCycle>> cycles_;
 };
 
 }  // namespace tarsel::lsp

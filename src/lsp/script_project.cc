@@ -69,6 +69,7 @@ ProjectSetup findProject(platform::Disk& disk, std::string_view filePath,
     setup.main = settings.main;
     setup.wdl = settings.wdl;
     setup.ignoreHeaderFunctions = settings.ignoreHeaderFunctions;
+    setup.undocumented = settings.lspUndocumented;
   } catch (const std::exception& e) {  // not readable, or not a good project file
     setup.problem = e.what();
   }
@@ -91,6 +92,7 @@ std::unique_ptr<ScannedProject> scanScripts(platform::Disk& disk, const ProjectS
   } catch (const platform::FileError& e) {
     scanned->messages.emplace_back(e.what());
   }
+  scanned->searchFolders = state.searchFolders;
   return scanned;
 }
 

@@ -19,7 +19,8 @@ struct ProjectSetup {
   std::string main;
   bool wdl = true;
   bool ignoreHeaderFunctions = true;
-  std::string problem;  // why the project file that was found is not used
+  bool undocumented = true;  // [lsp] undocumented: hints on declarations without a comment
+  std::string problem;       // why the project file that was found is not used
 
   // The folder paths are shown from: the project file's, else the main script's.
   std::string folder() const;
@@ -33,7 +34,8 @@ struct ScannedProject {
       : setup(std::move(s)), index(disk) {}
   ProjectSetup setup;
   ProjectIndex index;
-  std::vector<std::string> messages;  // what the scan said, as the command line would show it
+  std::vector<std::string> messages;       // what the scan said, as the command line would show it
+  std::vector<std::string> searchFolders;  // the .wdl file's, each ending in a backslash
 };
 
 // Scans the project through `disk`; a file that cannot be read ends the scan with its message.

@@ -63,4 +63,55 @@ std::string_view wordAt(std::string_view line, std::size_t byte, std::size_t& st
   return line.substr(first, last - first);
 }
 
+std::vector<BytePlace> wordPlaces(const platform::LineList& lines, std::string_view name) {
+  std::vector<BytePlace> found;
+  if (name.empty() || lines.text().find(name) == std::string::npos) return found;
+  bool inBlockComment = false;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const std::string_view line = lines[l];
+    std::size_t i = 0;
+    if (!inBlockComment) {
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first != std::string_view::npos && line[first] == '#') continue;
+    }
+    while (i < line.size()) {
+      if (inBlockComment) {
+        const std::size_t end = line.find("*/", i);
+        if (end == std::string_view::npos) break;
+        inBlockComment = false;
+        i = end + 2;
+      } else if (line.compare(i, 2, "//") == 0) {
+        break;
+      } else if (line.compare(i, 2, "/*") == 0) {
+        inBlockComment = true;
+        i += 2;
+      } else if (line[i] == '"' || line[i] == '\'') {
+        // A literal ends at its closing quote, or with the line; '\' lets the next byte pass.
+        const char quote = line[i++];
+        while (i < line.size() && line[i] != quote) i += line[i] == '\\' ? 2 : 1;
+        ++i;
+      } else if (isWordByte(line[i])) {
+        std::size_t end = i;
+        while (end < line.size() && isWordByte(line[end])) ++end;
+        if (line.substr(i, end - i) == name) found.push_back({l, i});
+        i = end;
+      } else {
+        ++i;
+      }
+    }
+  }
+  return found;
+}
+
+std::optional<std::string_view> includeNameBefore(std::string_view line, std::size_t byte) {
+  if (byte > line.size()) byte = line.size();
+  const std::size_t keyword = line.find("#include");
+  if (keyword == std::string_view::npos || keyword > byte) return std::nullopt;
+  const std::size_t open = line.find_first_of("\"<", keyword + 8);
+  if (open == std::string_view::npos || open >= byte) return std::nullopt;
+  const std::string_view typed = line.substr(open + 1, byte - open - 1);
+  if (typed.find_first_of("\">") != std::string_view::npos) return std::nullopt;
+  return typed;
+}
+
 }  // namespace tarsel::lsp

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,14 @@ std::vector<IncludeAt> includesOf(const platform::LineList& lines);
 // The name (letters, digits, '_') at `byte` of the line, or just before it; empty when there is
 // none. `start` is set to where it begins.
 std::string_view wordAt(std::string_view line, std::size_t byte, std::size_t& start);
+
+// Where `name` stands as a whole word in the lines, in order: code only, not inside a comment
+// ("//" to the line's end, "/* */" over lines), a string or character literal, or a line that
+// starts with '#' (a directive's name is a file's, not a declaration's).
+std::vector<BytePlace> wordPlaces(const platform::LineList& lines, std::string_view name);
+
+// When `byte` of the line stands inside the name of an #include directive (after its opening
+// '"' or '<', with no closing one before it): the part of the name before it.
+std::optional<std::string_view> includeNameBefore(std::string_view line, std::size_t byte);
 
 }  // namespace tarsel::lsp

@@ -29,6 +29,11 @@ void Server::notify(std::string_view method, json params) {
   transport_.write({{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
 }
 
+void Server::ask(std::string_view id, std::string_view method, json params) {
+  transport_.write(
+      {{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}});
+}
+
 int Server::run() {
   std::optional<std::string> ended;  // why no more is read
   for (;;) {
@@ -47,6 +52,7 @@ int Server::run() {
     }
     const json message = std::move(waiting_.front());
     waiting_.pop_front();
+    if (beforeEach_ && state_ == State::Running) beforeEach_();
     handle(message);
     if (exitCode_) return *exitCode_;
   }

@@ -54,9 +54,13 @@ class Server {
   using InitializeHandler =
       std::function<void(const nlohmann::json& params, nlohmann::json& capabilities)>;
   void onInitialize(InitializeHandler handler) { initialize_ = std::move(handler); }
+  // Called before each message is handled, once the server runs.
+  void beforeEachMessage(std::function<void()> hook) { beforeEach_ = std::move(hook); }
 
   // A notification to the client.
   void notify(std::string_view method, nlohmann::json params);
+  // A request to the client whose answer the server does not wait for.
+  void ask(std::string_view id, std::string_view method, nlohmann::json params);
   PositionEncoding positionEncoding() const { return encoding_; }
 
   // Reads and answers messages until exit; returns the exit code: 0 after shutdown and exit, 1
@@ -87,6 +91,7 @@ class Server {
   std::map<std::string, RequestHandler, std::less<>> requests_;
   std::map<std::string, NotificationHandler, std::less<>> notifications_;
   InitializeHandler initialize_;
+  std::function<void()> beforeEach_;
 };
 
 }  // namespace tarsel::lsp

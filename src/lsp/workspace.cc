@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <unordered_set>
 
+#include "lsp/text_edit.h"
 #include "lsp/uri.h"
 #include "model/project_tree.h"
 #include "platform/path.h"
 #include "scan/extract.h"
+#include "search/ranking.h"
 
 namespace tarsel::lsp {
 
@@ -28,9 +33,35 @@ constexpr std::array<int, model::kDeclarationKindCount> kSymbolKinds = {
 };
 constexpr int kGroupSymbolKind = 3;  // Namespace
 
+// The protocol's CompletionItemKind for each kind of declaration, in DeclarationKind order.
+constexpr std::array<int, model::kDeclarationKindCount> kCompletionKinds = {
+    3,   // functions: Function
+    23,  // actions: Event
+    22,  // panels: Struct
+    6,   // variables: Variable
+    1,   // texts: Text
+    22,  // views: Struct
+    17,  // bitmaps: File
+    21,  // strings: Constant
+};
+constexpr int kFileItem = 17;
+constexpr int kFolderItem = 19;
+
+// Long lists are cut: an editor shows a few dozen, and a big project declares tens of thousands.
+constexpr std::size_t kMostSymbols = 500;
+constexpr std::size_t kMostCompletions = 1000;
+
 constexpr int kWarning = 2;
 constexpr int kError = 1;
 constexpr int kInfo = 3;
+constexpr int kHint = 4;
+
+bool startsWithFolded(std::string_view text, std::string_view prefix) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return text.size() >= prefix.size() &&
+         std::ranges::equal(text.substr(0, prefix.size()), prefix,
+                            [&](char a, char b) { return fold(a) == fold(b); });
+}
 
 // "function" for functions: the kind as one declaration of it is called.
 std::string singular(model::DeclarationKind kind) {
@@ -65,9 +96,39 @@ json markdown(const std::string& value) {
   return {{"kind", "markdown"}, {"value", value}};
 }
 
+// A declaration of one file's text, as the outline and the hints show it.
+struct LineDeclaration {
+  model::DeclarationKind kind;
+  std::size_t line;
+  std::string_view name;
+  std::string_view comment;  // without its "//"
+  std::size_t start;         // of the name in its line
+};
+
+// The file's declarations by the scan's rules; their texts live in `store`.
+std::vector<LineDeclaration> declarationsIn(model::ProjectTree& store, const std::string& path,
+                                            const platform::LineList& lines,
+                                            const ProjectSetup& setup) {
+  // The scan's rule: functions of a file that is no ".c" are left out unless asked for.
+  const bool functions = !setup.ignoreHeaderFunctions || platform::extension(path) == ".c";
+  std::vector<LineDeclaration> found;
+  for (const scan::CutDeclaration& c : scan::cutDeclarations(store, lines)) {
+    if (c.kind == model::DeclarationKind::Functions && !functions) continue;
+    const std::string_view name = scan::cleanstring(store.text(c.name));
+    if (name.empty()) continue;
+    found.push_back({c.kind, c.line, name, commentText(store.text(c.comment)),
+                     nameStart(c.kind, lines[c.line], name)});
+  }
+  return found;
+}
+
 }  // namespace
 
-Workspace::Workspace(Server& server, platform::Disk& disk) : server_(server), overlay_(disk) {
+Workspace::Workspace(Server& server, platform::Disk& disk, WatchMaker makeWatch)
+    : server_(server), overlay_(disk), makeWatch_(std::move(makeWatch)) {
+  server.beforeEachMessage([this] {
+    if (watch_ && watch_->takeChanged()) filesChanged();
+  });
   server.onInitialize([this](const json& p, json& c) { initialize(p, c); });
   server.onNotification("textDocument/didOpen", [this](const json& p) { opened(p); });
   server.onNotification("textDocument/didChange", [this](const json& p) { changed(p); });
@@ -78,6 +139,9 @@ Workspace::Workspace(Server& server, platform::Disk& disk) : server_(server), ov
   server.onRequest("textDocument/definition", [this](const json& p) { return definition(p); });
   server.onRequest("textDocument/documentSymbol",
                    [this](const json& p) { return documentSymbols(p); });
+  server.onRequest("workspace/symbol", [this](const json& p) { return workspaceSymbols(p); });
+  server.onRequest("textDocument/completion", [this](const json& p) { return completion(p); });
+  server.onRequest("textDocument/references", [this](const json& p) { return references(p); });
 }
 
 void Workspace::initialize(const json& params, json& capabilities) {
@@ -91,10 +155,47 @@ void Workspace::initialize(const json& params, json& capabilities) {
       if (folder.is_object() && folder.contains("uri")) addFolder(folder["uri"]);
   if (workspaceFolders_.empty() && params.contains("rootUri")) addFolder(params["rootUri"]);
   capabilities["textDocumentSync"] = {
-      {"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}};
+      {"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}};
   capabilities["hoverProvider"] = true;
   capabilities["definitionProvider"] = true;
   capabilities["documentSymbolProvider"] = true;
+  capabilities["workspaceSymbolProvider"] = true;
+  capabilities["completionProvider"] = {{"triggerCharacters", {"\"", "\\", "/", "<"}}};
+  capabilities["referencesProvider"] = true;
+  // Files changed on the disk: the editor's watch when it offers one, else the server's own.
+  bool editorWatches = false;
+  try {
+    editorWatches = params.value(
+        "/capabilities/workspace/didChangeWatchedFiles/dynamicRegistration"_json_pointer, false);
+  } catch (const json::exception&) {  // a capability of another shape is none
+  }
+  if (editorWatches) {
+    // Asked once the editor has the answer to initialize, as the protocol wants.
+    server_.onNotification("initialized", [this](const json&) {
+      server_.ask("tarseldoc-watch", "client/registerCapability",
+                  {{"registrations",
+                    {{{"id", "tarseldoc-watch"},
+                      {"method", "workspace/didChangeWatchedFiles"},
+                      {"registerOptions",
+                       {{"watchers", {{{"globPattern", "**/*.{c,h,wdl,C,H,WDL,toml}"}}}}}}}}}});
+    });
+  } else if (makeWatch_) {
+    watch_ = std::make_unique<ProjectWatch>(makeWatch_());
+  }
+}
+
+void Workspace::watchScannedFolders() {
+  if (!watch_) return;
+  std::set<std::string> folders(workspaceFolders_.begin(), workspaceFolders_.end());
+  for (const auto& [key, scanned] : projects_) {
+    if (!scanned.project) continue;
+    if (!scanned.project->setup.projectFile.empty())
+      folders.insert(platform::toDiskPath(scanned.project->setup.folder()));
+    for (const IndexedFile& file : scanned.project->index.files())
+      folders.insert(
+          platform::toDiskPath(std::string(platform::folderPart(diskSpelling(file.path)))));
+  }
+  watch_->watch(std::vector<std::string>(folders.begin(), folders.end()));
 }
 
 std::string Workspace::pathOf(const json& textDocument) const {
@@ -104,8 +205,9 @@ std::string Workspace::pathOf(const json& textDocument) const {
   return std::move(*path);
 }
 
-void Workspace::changedAll() {
+void Workspace::changedAll(bool includesMayChange) {
   ++generation_;
+  if (includesMayChange) ++includesGeneration_;
   texts_.clear();
 }
 
@@ -124,13 +226,38 @@ void Workspace::changed(const json& params) {
   const std::string& uri = params.at("textDocument").at("uri").get_ref<const std::string&>();
   const auto document = documents_.find(uri);
   if (document == documents_.end()) return;  // a change of a buffer never opened
+  // Each change applies to the text the one before left; a change without a range is the
+  // whole text. All are checked before any is kept.
+  std::string text = document->second.text;
   for (const json& change : params.at("contentChanges")) {
-    if (change.contains("range"))
-      throw RequestError(error::kInvalidParams, "the server takes whole texts, not ranges");
-    document->second.text = change.at("text").get<std::string>();
+    if (!change.contains("range")) {
+      text = change.at("text").get<std::string>();
+      continue;
+    }
+    const json& range = change.at("range");
+    const auto position = [](const json& p) {
+      return ClientPosition{p.at("line").get<std::size_t>(), p.at("character").get<std::size_t>()};
+    };
+    try {
+      applyEdit(text, position(range.at("start")), position(range.at("end")),
+                change.at("text").get_ref<const std::string&>(), server_.positionEncoding());
+    } catch (const std::invalid_argument& e) {
+      throw RequestError(error::kInvalidParams, e.what());
+    }
   }
+  // A keystroke that leaves the directives as they were leaves the include graph as it was: the
+  // diagnostics need no new scan for it.
+  const auto namesOf = [](const std::string& bytes) {
+    std::vector<std::string> names;
+    for (IncludeAt& include : includesOf(platform::LineList::fromBytes(std::string_view(bytes))))
+      names.push_back(std::move(include.name));
+    return names;
+  };
+  const bool sameIncludes = platform::extension(document->second.path) != ".toml" &&
+                            namesOf(document->second.text) == namesOf(text);
+  document->second.text = std::move(text);
   overlay_.put(document->second.path, document->second.text);
-  changedAll();
+  changedAll(!sameIncludes);
   publishDiagnostics();
 }
 
@@ -188,8 +315,38 @@ ScannedProject& Workspace::projectOf(const std::string& path) {
   if (!scanned.project || scanned.generation != generation_) {
     scanned.project = scanScripts(overlay_, setup);
     scanned.generation = generation_;
+    scanned.includesGeneration = includesGeneration_;
+    watchScannedFolders();
   }
   return *scanned.project;
+}
+
+ScannedProject* Workspace::includeGraphOf(const std::string& path, bool scan) {
+  const ProjectSetup setup = findProject(overlay_, path, workspaceFolders_);
+  const auto known =
+      projects_.find(setup.projectFile.empty() ? "main:" + setup.main : setup.projectFile);
+  if (known != projects_.end() && known->second.project &&
+      known->second.includesGeneration == includesGeneration_)
+    return known->second.project.get();
+  return scan ? &projectOf(path) : nullptr;
+}
+
+std::vector<ScannedProject*> Workspace::openProjects() {
+  std::vector<std::string> paths;
+  for (const auto& [uri, document] : documents_) paths.push_back(document.path);
+  // With no buffer open, the workspace folder's project file stands for the project.
+  if (paths.empty())
+    for (const std::string& folder : workspaceFolders_) {
+      const std::string inside = folder.ends_with('/') ? folder : folder + "/";
+      if (!findProject(overlay_, inside, workspaceFolders_).projectFile.empty())
+        paths.push_back(inside);
+    }
+  std::vector<ScannedProject*> projects;
+  for (const std::string& path : paths) {
+    ScannedProject* project = &projectOf(path);
+    if (std::ranges::find(projects, project) == projects.end()) projects.push_back(project);
+  }
+  return projects;
 }
 
 void Workspace::tellAboutProjectFile(const ProjectSetup& setup) {
@@ -317,23 +474,16 @@ json Workspace::documentSymbols(const json& params) {
   const FileText* text = textOf(path);
   if (!text) return json::array();
   const ProjectSetup setup = findProject(overlay_, path, workspaceFolders_);
-  // The scan's rule: functions of a file that is no ".c" are left out unless asked for.
-  const bool functions = !setup.ignoreHeaderFunctions || platform::extension(path) == ".c";
-  model::ProjectTree store;
   std::array<json, model::kDeclarationKindCount> groups;
-  for (const scan::CutDeclaration& c : scan::cutDeclarations(store, text->lines)) {
-    if (c.kind == model::DeclarationKind::Functions && !functions) continue;
-    const std::string_view name = scan::cleanstring(store.text(c.name));
-    if (name.empty()) continue;
-    const std::string_view line = text->lines[c.line];
-    const std::size_t start = nameStart(c.kind, line, name);
-    json symbol = {{"name", clientText(name)},
-                   {"kind", kSymbolKinds[model::indexOf(c.kind)]},
-                   {"range", range(path, {c.line, 0}, {c.line, line.size()})},
-                   {"selectionRange", range(path, {c.line, start}, {c.line, start + name.size()})}};
-    if (const std::string_view comment = commentText(store.text(c.comment)); !comment.empty())
-      symbol["detail"] = clientText(comment);
-    groups[model::indexOf(c.kind)].push_back(std::move(symbol));
+  model::ProjectTree store;
+  for (const LineDeclaration& d : declarationsIn(store, path, text->lines, setup)) {
+    json symbol = {
+        {"name", clientText(d.name)},
+        {"kind", kSymbolKinds[model::indexOf(d.kind)]},
+        {"range", range(path, {d.line, 0}, {d.line, text->lines[d.line].size()})},
+        {"selectionRange", range(path, {d.line, d.start}, {d.line, d.start + d.name.size()})}};
+    if (!d.comment.empty()) symbol["detail"] = clientText(d.comment);
+    groups[model::indexOf(d.kind)].push_back(std::move(symbol));
   }
   json symbols = json::array();
   for (model::DeclarationKind kind : model::kAllDeclarationKinds) {
@@ -351,22 +501,216 @@ json Workspace::documentSymbols(const json& params) {
 }
 
 void Workspace::publishDiagnostics() {
+  // The include graph comes from a scan. When there is none yet, the rest is shown at once, and
+  // a file's diagnostics are sent again only when the scan finds cycles in it.
+  bool graphMissing = false;
   for (const auto& [uri, document] : documents_) {
-    json diagnostics = json::array();
-    if (const FileText* text = textOf(document.path))
-      for (const IncludeAt& include : includesOf(text->lines)) {
-        if (exists(includedPath(document.path, include))) continue;
-        diagnostics.push_back(
-            {{"range", range(document.path, include.start, include.end)},
-             {"severity", kWarning},
-             {"source", "tarseldoc"},
-             {"message",
-              clientText("\"" + include.name + "\" was not found; looked in " +
-                         diskSpelling(std::string(platform::folderPart(document.path))))}});
-      }
+    std::size_t cycles = 0;
     server_.notify("textDocument/publishDiagnostics",
-                   {{"uri", uri}, {"diagnostics", std::move(diagnostics)}});
+                   {{"uri", uri}, {"diagnostics", diagnosticsOf(document, false, cycles)}});
+    graphMissing = graphMissing || cycles == kNoGraph;
   }
+  if (!graphMissing) return;
+  for (const auto& [uri, document] : documents_) {
+    std::size_t cycles = 0;
+    json diagnostics = diagnosticsOf(document, true, cycles);
+    if (cycles > 0)
+      server_.notify("textDocument/publishDiagnostics",
+                     {{"uri", uri}, {"diagnostics", std::move(diagnostics)}});
+  }
+}
+
+json Workspace::diagnosticsOf(const Document& document, bool scan, std::size_t& cycles) {
+  json diagnostics = json::array();
+  const FileText* text = textOf(document.path);
+  if (!text) return diagnostics;
+  for (const IncludeAt& include : includesOf(text->lines)) {
+    if (exists(includedPath(document.path, include))) continue;
+    diagnostics.push_back(
+        {{"range", range(document.path, include.start, include.end)},
+         {"severity", kWarning},
+         {"source", "tarseldoc"},
+         {"message", clientText("\"" + include.name + "\" was not found; looked in " +
+                                diskSpelling(std::string(platform::folderPart(document.path))))}});
+  }
+  cycles = addCycleDiagnostics(document, *text, scan, diagnostics);
+  addUndocumentedDiagnostics(document, *text, diagnostics);
+  return diagnostics;
+}
+
+std::size_t Workspace::addCycleDiagnostics(const Document& document, const FileText& text,
+                                           bool scan, json& out) {
+  ScannedProject* graph = includeGraphOf(document.path, scan);
+  if (!graph) return kNoGraph;
+  ScannedProject& project = *graph;
+  const std::vector<IncludeCycle>& cycles = project.index.cycles(project.setup.main);
+  const std::optional<std::string> self = overlay_.fileIdentity(document.path);
+  if (!self ||
+      std::ranges::none_of(cycles, [&](const IncludeCycle& c) { return c.includer == *self; }))
+    return 0;
+  std::size_t added = 0;
+  for (const IncludeAt& include : includesOf(text.lines)) {
+    const std::optional<std::string> target =
+        overlay_.fileIdentity(includedPath(document.path, include));
+    if (!target) continue;
+    for (const IncludeCycle& cycle : cycles) {
+      if (cycle.includer != *self || cycle.included != *target) continue;
+      std::string chain;
+      for (const std::string& path : cycle.chain)
+        chain += (chain.empty() ? "" : " → ") + shownPath(path, project.setup);
+      out.push_back({{"range", range(document.path, include.start, include.end)},
+                     {"severity", kInfo},
+                     {"source", "tarseldoc"},
+                     {"message", "this #include closes a cycle: " + chain}});
+      ++added;
+    }
+  }
+  return added;
+}
+
+void Workspace::addUndocumentedDiagnostics(const Document& document, const FileText& text,
+                                           json& out) {
+  const ProjectSetup setup = findProject(overlay_, document.path, workspaceFolders_);
+  if (!setup.undocumented) return;
+  model::ProjectTree store;
+  for (const LineDeclaration& d : declarationsIn(store, document.path, text.lines, setup)) {
+    if (!d.comment.empty()) continue;
+    out.push_back(
+        {{"range", range(document.path, {d.line, d.start}, {d.line, d.start + d.name.size()})},
+         {"severity", kHint},
+         {"source", "tarseldoc"},
+         {"message",
+          clientText(singular(d.kind) + " " + std::string(d.name) + " has no comment")}});
+  }
+}
+
+json Workspace::workspaceSymbols(const json& params) {
+  const std::string query = params.at("query").get<std::string>();
+  struct Found {
+    const IndexedDeclaration* declaration;
+    ScannedProject* project;
+  };
+  std::vector<Found> found;
+  std::vector<search::Candidate> candidates;
+  for (ScannedProject* project : openProjects())
+    for (const IndexedDeclaration& d : project->index.declarations()) {
+      found.push_back({&d, project});
+      candidates.push_back({d.name, commentText(d.comment), project->index.files()[d.file].path});
+    }
+  json symbols = json::array();
+  for (std::size_t i : search::rank(query, candidates)) {
+    if (symbols.size() == kMostSymbols) break;
+    const auto& [d, project] = found[i];
+    symbols.push_back(
+        {{"name", clientText(d->name)},
+         {"kind", kSymbolKinds[model::indexOf(d->kind)]},
+         {"location", nameLocation(*d, *project)},
+         {"containerName", shownPath(project->index.files()[d->file].path, project->setup)}});
+  }
+  return symbols;
+}
+
+json Workspace::completion(const json& params) {
+  const std::optional<Asked> a = asked(params);
+  if (!a) return json::array();
+  const std::string_view line = a->text->lines[a->line];
+  if (const std::optional<std::string_view> typed = includeNameBefore(line, a->byte))
+    return includeCompletion(a->path, *typed);
+  // The part of the name before the cursor.
+  std::size_t start = 0;
+  const bool inName = !wordAt(line, a->byte, start).empty() && start < a->byte;
+  const std::string_view prefix = inName ? line.substr(start, a->byte - start) : "";
+  ScannedProject& project = projectOf(a->path);
+  json items = json::array();
+  std::set<std::pair<std::string_view, model::DeclarationKind>> offered;
+  bool cut = false;
+  for (const IndexedDeclaration& d : project.index.declarations()) {
+    if (!startsWithFolded(d.name, prefix) || !offered.emplace(d.name, d.kind).second) continue;
+    if (items.size() == kMostCompletions) {
+      cut = true;
+      break;
+    }
+    json item = {{"label", clientText(d.name)},
+                 {"kind", kCompletionKinds[model::indexOf(d.kind)]},
+                 {"detail", singular(d.kind)},
+                 {"documentation", markdown(declarationText(d, project))}};
+    items.push_back(std::move(item));
+  }
+  return {{"isIncomplete", cut}, {"items", std::move(items)}};
+}
+
+json Workspace::includeCompletion(const std::string& path, std::string_view typed) {
+  // What is typed up to its last folder separator names a folder below the includer's, as the
+  // scan reads the name: after the includer's folder, backslashes and letter case as the disk
+  // finds them.
+  const std::size_t split = typed.find_last_of("\\/");
+  const std::string_view typedFolder =
+      split == std::string_view::npos ? std::string_view() : typed.substr(0, split + 1);
+  const char separator = split == std::string_view::npos ? '\\' : typed[split];
+  json items = json::array();
+  std::set<std::string> offered;
+  const auto offerFolder = [&](const std::string& folder, const std::string& written) {
+    const std::string real = overlay_.canonicalFolder(folder);
+    if (real.empty()) return;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(real, error)) {
+      const std::string name = entry.path().filename().string();
+      const bool isFolder = entry.is_directory(error);
+      const std::string extension(platform::extension(name));
+      if (!isFolder && extension != ".h" && extension != ".c") continue;
+      const std::string label = written + name + (isFolder ? std::string(1, separator) : "");
+      if (!offered.insert(label).second) continue;
+      json item = {{"label", clientText(label)},
+                   {"kind", isFolder ? kFolderItem : kFileItem},
+                   {"filterText", clientText(label)},
+                   {"insertText", clientText(label.substr(typedFolder.size()))}};
+      items.push_back(std::move(item));
+    }
+  };
+  const std::string folder(platform::folderPart(path));
+  offerFolder(folder + std::string(typedFolder), std::string(typedFolder));
+  // The .wdl file's search folders below the includer's folder, written as the scan would find
+  // them from there.
+  if (typedFolder.empty()) {
+    ScannedProject& project = projectOf(path);
+    const std::string real = overlay_.canonicalFolder(folder);
+    for (const std::string& search : project.searchFolders) {
+      const std::string searchReal = overlay_.canonicalFolder(search);
+      if (real.empty() || searchReal.size() <= real.size() || !searchReal.starts_with(real))
+        continue;
+      std::string written = searchReal.substr(real.size());
+      std::ranges::replace(written, '/', separator);
+      offerFolder(search, written);
+    }
+  }
+  return items;
+}
+
+json Workspace::references(const json& params) {
+  const std::optional<Asked> a = asked(params);
+  if (!a) return nullptr;
+  std::size_t start = 0;
+  const std::string name(wordAt(a->text->lines[a->line], a->byte, start));
+  if (name.empty()) return nullptr;
+  ScannedProject& project = projectOf(a->path);
+  const std::vector<const IndexedDeclaration*> declared = project.index.named(name);
+  if (declared.empty()) return nullptr;
+  const bool withDeclarations = params.value("/context/includeDeclaration"_json_pointer, true);
+  // The declarations' own places are left out when the editor asks so.
+  std::set<std::pair<std::size_t, std::size_t>> declarationPlaces;  // file, line
+  for (const IndexedDeclaration* d : declared) declarationPlaces.emplace(d->file, d->line);
+  json locations = json::array();
+  for (std::size_t f = 0; f < project.index.files().size(); ++f) {
+    const std::string& path = project.index.files()[f].path;
+    const FileText* text = textOf(path);
+    if (!text) continue;
+    for (const BytePlace& place : wordPlaces(text->lines, name)) {
+      if (!withDeclarations && declarationPlaces.contains({f, place.line})) continue;
+      locations.push_back({{"uri", uriFromPath(diskSpelling(path))},
+                           {"range", range(path, place, {place.line, place.byte + name.size()})}});
+    }
+  }
+  return locations;
 }
 
 }  // namespace tarsel::lsp

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 
 #include "lsp/overlay_disk.h"
 #include "lsp/positions.h"
+#include "lsp/project_watch.h"
 #include "lsp/script_project.h"
 #include "lsp/script_text.h"
 #include "lsp/server.h"
@@ -24,8 +26,10 @@ namespace tarsel::lsp {
 
 class Workspace {
  public:
-  // Registers its handlers with the server; reads through `disk`, and writes nothing.
-  Workspace(Server& server, platform::Disk& disk);
+  // Registers its handlers with the server; reads through `disk`, and writes nothing. When the
+  // editor cannot tell of changed files, `makeWatch` gives the watch the server keeps itself.
+  using WatchMaker = std::function<std::unique_ptr<platform::FolderWatch>()>;
+  Workspace(Server& server, platform::Disk& disk, WatchMaker makeWatch = {});
 
  private:
   struct Document {
@@ -35,6 +39,7 @@ class Workspace {
   struct Scanned {
     std::unique_ptr<ScannedProject> project;
     std::uint64_t generation = 0;
+    std::uint64_t includesGeneration = 0;
   };
   struct FileText {
     platform::LineList lines;
@@ -55,12 +60,21 @@ class Workspace {
   nlohmann::json hover(const nlohmann::json& params);
   nlohmann::json definition(const nlohmann::json& params);
   nlohmann::json documentSymbols(const nlohmann::json& params);
+  nlohmann::json workspaceSymbols(const nlohmann::json& params);
+  nlohmann::json completion(const nlohmann::json& params);
+  nlohmann::json includeCompletion(const std::string& path, std::string_view typed);
+  nlohmann::json references(const nlohmann::json& params);
 
   std::string pathOf(const nlohmann::json& textDocument) const;
   // The file's lines as the editor has them: its buffer, else the disk's file; none when neither.
   const FileText* textOf(const std::string& path);
   std::optional<Asked> asked(const nlohmann::json& params);
   ScannedProject& projectOf(const std::string& path);
+  // The project's last scan while no directive changed since it, else a new one when `scan`
+  // (none without): enough for the include graph.
+  ScannedProject* includeGraphOf(const std::string& path, bool scan);
+  // The projects of the open buffers, each once; the workspace folder's when none is open.
+  std::vector<ScannedProject*> openProjects();
   // The file an include directive of the file at `path` leads to, by the scan's rule: the name as
   // written, after the including file's folder.
   std::string includedPath(const std::string& path, const IncludeAt& include) const;
@@ -75,17 +89,32 @@ class Workspace {
   std::string includeText(const std::string& path, const IncludeAt& include,
                           const ProjectSetup& setup);
   void publishDiagnostics();
+  // A buffer's diagnostics; `cycles` is set to the number of cycles found, or to kNoGraph when
+  // there was no include graph without a scan and `scan` is false.
+  static constexpr std::size_t kNoGraph = SIZE_MAX;
+  nlohmann::json diagnosticsOf(const Document& document, bool scan, std::size_t& cycles);
+  std::size_t addCycleDiagnostics(const Document& document, const FileText& text, bool scan,
+                                  nlohmann::json& out);
+  void addUndocumentedDiagnostics(const Document& document, const FileText& text,
+                                  nlohmann::json& out);
   void tellAboutProjectFile(const ProjectSetup& setup);
-  void changedAll();
+  // `includesMayChange` false: only the text between the directives of a buffer changed.
+  void changedAll(bool includesMayChange = true);
+  // The folders of every file the scans read, for the server's own watch.
+  void watchScannedFolders();
 
   Server& server_;
   OverlayDisk overlay_;
+  WatchMaker makeWatch_;
   std::vector<std::string> workspaceFolders_;
   std::map<std::string, Document> documents_;  // by URI
   std::map<std::string, Scanned> projects_;    // by project file, or by main script
   std::uint64_t generation_ = 1;               // raised by every change of a file
+  std::uint64_t includesGeneration_ = 1;       // raised by every change that may move includes
   std::map<std::string, FileText> texts_;      // files read since the last change
   std::set<std::string> told_;                 // the messages about project files shown once
+  // Without the editor's word on changed files, the server's own watch of the projects' folders.
+  std::unique_ptr<ProjectWatch> watch_;
 };
 
 }  // namespace tarsel::lsp

@@ -26,7 +26,8 @@ std::optional<std::string_view> nearest(std::string_view name,
   std::size_t bestDistance = 0;
   for (std::string_view candidate : names) {
     const std::size_t d = editDistance(name, candidate);
-    if (d >= std::max(name.size(), candidate.size())) continue;
+    // Nothing of the shorter name left: no slip ('s' is none of 'lsp').
+    if (d >= std::min(name.size(), candidate.size())) continue;
     if (d > std::max<std::size_t>(2, candidate.size() / 3)) continue;
     if (!best || d < bestDistance) {
       best = candidate;

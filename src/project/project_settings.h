@@ -55,6 +55,8 @@ struct ProjectSettings {
   // [coverage]
   double failUnder = 0;                               // 0 to 100
   std::vector<model::DeclarationKind> coverageKinds;  // all eight by default
+  // [lsp]
+  bool lspUndocumented = true;
 
   bool operator==(const ProjectSettings&) const = default;
 };
@@ -93,8 +95,9 @@ enum class Key {
   PagesShowBitmaps,
   CoverageFailUnder,
   CoverageKinds,
+  LspUndocumented,
 };
-inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::CoverageKinds) + 1;
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::LspUndocumented) + 1;
 
 struct KeyName {
   std::string_view table;  // empty for the keys at the top

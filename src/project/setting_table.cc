@@ -31,7 +31,7 @@ bool& pageField(S& s) {
     .help = "show the " NAME " on the file pages", .layoutComment = COMMENT                 \
   }
 
-constexpr std::string_view kTables[] = {"scan", "site", "uml", "pages", "coverage"};
+constexpr std::string_view kTables[] = {"scan", "site", "uml", "pages", "coverage", "lsp"};
 
 constexpr Setting kSettings[] = {
     {.key = Key::Schema,
@@ -324,6 +324,14 @@ constexpr Setting kSettings[] = {
      .valueName = "LIST",
      .group = G::Coverage,
      .help = "the kinds of declaration coverage counts, e.g. functions,actions"},
+    {.key = Key::LspUndocumented,
+     .table = "lsp",
+     .name = "undocumented",
+     .type = T::Switch,
+     .field = [](S& s) -> bool& { return s.lspUndocumented; },
+     .defaultText = "true",
+     .help = "in the editor, hint at each declaration without a comment (tarseldoc lsp)",
+     .layoutComment = "In the editor, hint at each declaration without a comment."},
 };
 
 #undef TARSEL_PAGE_ROW

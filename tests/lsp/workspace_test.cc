@@ -3,6 +3,7 @@
 // buffer, unsaved buffers over the disk, and the project file's [scan] settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "lsp/lsp_session.h"
@@ -258,6 +259,193 @@ TEST(LspWithoutProjectFile, ABrokenProjectFileIsReportedAndTheFileScannedAlone) 
   EXPECT_EQ(told[0]["params"]["type"], 1);
   EXPECT_NE(told[0]["params"]["message"].get<std::string>().find("tarseldoc.toml:1:"),
             std::string::npos);
+}
+
+json names(const json& items) {
+  json out = json::array();
+  for (const json& item : items)
+    out.push_back(item.contains("label") ? item["label"] : item["name"]);
+  return out;
+}
+
+TEST_F(LspProject, WorkspaceSymbolsAreRankedAsTheSitesSearchRanksThem) {
+  const auto query = [](int id, std::string_view text) {
+    return request(id, "workspace/symbol", {{"query", text}});
+  };
+  // No buffer is open: the workspace folder's project file names the project.
+  const Conversation c = talk(query(1, "patrol") + query(2, "GUARD") + query(3, "lifes") +
+                              query(4, "Lives") + query(5, "zzz"));
+  EXPECT_EQ(names(c.answer(1)["result"]), json({"patrol_guard", "patrol_speed"}));
+  // A name that holds it, then a word of a comment: "how fast guards walk" is patrol_speed's.
+  EXPECT_EQ(names(c.answer(2)["result"]), json({"patrol_guard", "patrol_speed"}));
+  EXPECT_EQ(names(c.answer(3)["result"]), json({"lives"}));  // one typo
+  EXPECT_EQ(names(c.answer(4)["result"]), json({"lives"}));
+  EXPECT_EQ(c.answer(5)["result"], json::array());
+  const json& speed = c.answer(1)["result"][1];
+  EXPECT_EQ(speed["kind"], 13);
+  EXPECT_EQ(speed["containerName"], "ai/patrol.h");
+  EXPECT_EQ(speed["location"], json({{"uri", uri("ai/patrol.h")},
+                                     {"range",
+                                      {{"start", {{"line", 0}, {"character", 4}}},
+                                       {"end", {{"line", 0}, {"character", 16}}}}}}));
+}
+
+TEST_F(LspProject, CompletionOffersDeclaredNamesWithTheirComments) {
+  const std::string game = kGame + "  pat\n  x = \n";
+  const Conversation c =
+      talk(open("game.c", game) + request(1, "textDocument/completion", at("game.c", 7, 5)) +
+           request(2, "textDocument/completion", at("game.c", 8, 6)) +
+           request(3, "textDocument/completion", at("game.c", 7, 3)));
+  const json& items = c.answer(1)["result"]["items"];
+  EXPECT_EQ(names(items), json({"patrol_speed", "patrol_guard"}));  // as the scan met them
+  EXPECT_EQ(items[1]["kind"], 23);
+  EXPECT_EQ(items[1]["detail"], "action");
+  EXPECT_NE(items[1]["documentation"]["value"].get<std::string>().find("walks the route"),
+            std::string::npos);
+  EXPECT_FALSE(c.answer(1)["result"]["isIncomplete"].get<bool>());
+  // Nothing typed yet: every name.
+  EXPECT_EQ(c.answer(2)["result"]["items"].size(), 6u);
+  // Only what stands before the cursor counts: "p".
+  EXPECT_EQ(names(c.answer(3)["result"]["items"]), json({"patrol_speed", "patrol_guard"}));
+}
+
+TEST_F(LspProject, CompletionInsideAnIncludeOffersFilesAsTheScanFindsThem) {
+  // game.wdl names a search folder below the main script's folder.
+  t.write("game.wdl", "path \"lib\";\n");
+  t.write("lib/tools.h", "var tool; // a tool\n");
+  t.write("ai/notes.txt", "not a script\n");
+  const std::string game = kGame + "#include \"\n#include \"AI\\p\n";
+  const Conversation c =
+      talk(open("game.c", game) + request(1, "textDocument/completion", at("game.c", 7, 10)) +
+           request(2, "textDocument/completion", at("game.c", 8, 14)));
+  json first = names(c.answer(1)["result"]);
+  std::sort(first.begin(), first.end());
+  EXPECT_EQ(first, json({"ai\\", "game.c", "lib\\", "lib\\tools.h"}));
+  const json& second = c.answer(2)["result"];
+  ASSERT_EQ(second.size(), 1u) << second.dump();
+  EXPECT_EQ(second[0]["label"], "AI\\patrol.h");
+  EXPECT_EQ(second[0]["insertText"], "patrol.h");  // after what is typed up to the backslash
+  EXPECT_EQ(second[0]["kind"], 17);
+}
+
+TEST_F(LspProject, ReferencesAreTheNamesWordsInTheProjectsCode) {
+  const std::size_t inGame = kGame.find("patrol_speed;") - kGame.find("  patrol_guard");
+  const auto referencesOf = [&](int id, bool withDeclaration) {
+    json params = at("game.c", 5, inGame + 2);
+    params["context"] = {{"includeDeclaration", withDeclaration}};
+    return request(id, "textDocument/references", params);
+  };
+  const Conversation c =
+      talk(open("game.c", kGame) + referencesOf(1, true) + referencesOf(2, false) +
+           request(3, "textDocument/references", at("game.c", 4, 0)));
+  const auto place = [&](std::string_view file, int line, int character) {
+    return json{{"uri", uri(file)},
+                {"range",
+                 {{"start", {{"line", line}, {"character", character}}},
+                  {"end", {{"line", line}, {"character", character + 12}}}}}};
+  };
+  // patrol.h is Windows-1252: its "é" is one byte and one character.
+  const json used = {place("game.c", 5, static_cast<int>(inGame)), place("ai/patrol.h", 4, 19)};
+  EXPECT_EQ(c.answer(1)["result"], json({used[0], place("ai/patrol.h", 0, 4), used[1]}));
+  EXPECT_EQ(c.answer(2)["result"], used);
+  EXPECT_TRUE(c.answer(3)["result"].is_null());
+}
+
+std::vector<json> diagnosticsOf(const Conversation& c, const std::string& uri) {
+  std::vector<json> published;
+  for (const json& n : c.notifications("textDocument/publishDiagnostics"))
+    if (n["params"]["uri"] == uri) published.push_back(n["params"]["diagnostics"]);
+  return published;
+}
+
+TEST_F(LspProject, UndocumentedDeclarationsGetAHintUnlessTheProjectFileSaysNo) {
+  const std::string game = kGame + "var bare;\nfunction helper() {}\n";
+  const Conversation c = talk(open("game.c", game));
+  const std::vector<json> published = diagnosticsOf(c, uri("game.c"));
+  ASSERT_EQ(published.size(), 1u);
+  json hints = json::array();
+  for (const json& d : published[0])
+    if (d["severity"] == 4) hints.push_back({d["message"], d["range"]["start"]});
+  EXPECT_EQ(
+      hints,
+      json::array(
+          {json::array({"variable bare has no comment", {{"line", 7}, {"character", 4}}}),
+           json::array({"function helper has no comment", {{"line", 8}, {"character", 9}}})}));
+
+  t.write("tarseldoc.toml", "main = \"game.c\"\n[lsp]\nundocumented = false\n");
+  const Conversation off = talk(open("game.c", game));
+  const std::vector<json> offPublished = diagnosticsOf(off, uri("game.c"));
+  ASSERT_EQ(offPublished.size(), 1u);
+  EXPECT_EQ(offPublished[0].size(), 1u);  // only the missing include
+  for (const json& d : offPublished[0]) EXPECT_NE(d["severity"], 4);
+}
+
+TEST_F(LspProject, TheDirectiveThatClosesACycleIsNoted) {
+  t.write("tarseldoc.toml", "main = \"main.c\"\n");
+  t.write("main.c", "#include \"a.h\"\nvar m; // m\n");
+  t.write("a.h", "#include \"b.h\"\nvar a; // a\n");
+  t.write("b.h", "var b; // b\n#include \"A.H\"\n");
+  const auto open = [&](std::string_view file) { return this->open(file, readFile(t / file)); };
+  const Conversation c = talk(open("main.c") + open("a.h") + open("b.h"));
+  // Each open adds its own buffer's diagnostics and the others' again; the last round counts.
+  EXPECT_EQ(diagnosticsOf(c, uri("main.c")).back(), json::array());
+  EXPECT_EQ(diagnosticsOf(c, uri("a.h")).back(), json::array());
+  EXPECT_EQ(diagnosticsOf(c, uri("b.h")).back(),
+            json({{{"range",
+                    {{"start", {{"line", 1}, {"character", 0}}},
+                     {"end", {{"line", 1}, {"character", 14}}}}},
+                   {"severity", 3},
+                   {"source", "tarseldoc"},
+                   {"message", "this #include closes a cycle: a.h → b.h → a.h"}}}));
+}
+
+// Changes by range, in the agreed encoding, several in one notification, a whole text among
+// them: the server's buffer is what the editor shows.
+TEST_F(LspProject, IncrementalChangesKeepTheBufferAsTheEditorHasIt) {
+  const auto edit = [](int line, int from, int toLine, int to, std::string_view text) {
+    return json{{"range",
+                 {{"start", {{"line", line}, {"character", from}}},
+                  {"end", {{"line", toLine}, {"character", to}}}}},
+                {"text", text}};
+  };
+  const auto changes = [&](int version, json list) {
+    return notification("textDocument/didChange",
+                        {{"textDocument", {{"uri", uri("game.c")}, {"version", version}}},
+                         {"contentChanges", std::move(list)}});
+  };
+  const std::string withE = "var ete = 1; // \xC3\xA9t\xC3\xA9\n" + kGame;
+  const Conversation c = talk(
+      open("game.c", withE) +
+      // Drop the missing include (line 2), then replace "été", counted in UTF-16 units.
+      changes(2, {edit(2, 0, 3, 0, ""), edit(0, 16, 0, 19, "winter")}) +
+      request(1, "textDocument/hover", at("game.c", 0, 5)) +
+      // A whole text, then a change on top of it.
+      changes(3, {{{"text", kGame}}, edit(2, 4, 2, 9, "lifes")}) +
+      request(2, "textDocument/hover", at("game.c", 2, 5)) +
+      // A range that ends before it starts changes nothing.
+      changes(4, {edit(1, 0, 0, 0, "x")}) + request(3, "textDocument/hover", at("game.c", 2, 5)));
+  EXPECT_NE(hoverText(c.answer(1)).find("\nwinter\n"), std::string::npos) << hoverText(c.answer(1));
+  const std::vector<json> published = diagnosticsOf(c, uri("game.c"));
+  ASSERT_EQ(published.size(), 3u);
+  EXPECT_EQ(published[0].size(), 1u);  // the missing include
+  EXPECT_EQ(published[1], json::array());
+  EXPECT_EQ(published[2].size(), 1u);
+  EXPECT_NE(hoverText(c.answer(2)).find("**variable** `lifes`"), std::string::npos);
+  EXPECT_NE(hoverText(c.answer(3)).find("**variable** `lifes`"), std::string::npos);
+  ASSERT_EQ(c.notifications("window/logMessage").size(), 1u);
+}
+
+// An editor that watches files itself is asked to tell of the scripts, after initialize.
+TEST_F(LspProject, AnEditorThatWatchesFilesIsAskedToTellOfChanges) {
+  const Conversation c =
+      talk("", {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}});
+  std::vector<json> asked;
+  for (const json& m : c.messages)
+    if (m.value("method", "") == "client/registerCapability") asked.push_back(m);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]["params"]["registrations"][0]["method"], "workspace/didChangeWatchedFiles");
+  EXPECT_TRUE(c.messages.front().contains("result"));  // the answer to initialize came first
+  EXPECT_TRUE(talk("").notifications("client/registerCapability").empty());
 }
 
 }  // namespace

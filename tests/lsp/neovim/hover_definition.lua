@@ -1,6 +1,7 @@
 -- Neovim's own client against `tarseldoc lsp`, headless: hover and definition through a backslash
--- include in another letter case, the outline, and a missing-include warning that comes and goes
--- with the buffer. Run as
+-- include in another letter case, the outline, a missing-include warning that comes and goes
+-- with the buffer, workspace symbols, a hint that comes and goes, completion, and a file made on
+-- the disk seen by the server's own watch. Run as
 --   nvim --headless --clean -c "luafile hover_definition.lua" -- TARSELDOC PROJECT_FOLDER
 -- and ends with exit code 0 when every check holds, 1 with the failed check on standard error.
 local tarseldoc, folder = arg and arg[1], arg and arg[2]
@@ -67,6 +68,43 @@ waitFor("the missing-include warning", function() return #vim.diagnostic.get(buf
 check(vim.diagnostic.get(buffer)[1].lnum == 1, "the warning is not on line 2")
 vim.api.nvim_buf_set_lines(buffer, 1, 2, false, {})
 waitFor("the warning to go", function() return #vim.diagnostic.get(buffer) == 0 end)
+
+-- Workspace symbols, ranked as the site's search ranks them.
+local found = vim.lsp.buf_request_sync(buffer, "workspace/symbol", { query = "patrol" }, 10000)
+found = found and found[client] and found[client].result or {}
+check(#found == 2 and found[1].name == "patrol_guard" and found[2].name == "patrol_speed",
+  "workspace symbols: " .. vim.inspect(found))
+
+-- A diagnostic appears with a new line and goes with it; the buffer changes by ranges.
+vim.api.nvim_buf_set_lines(buffer, -1, -1, false, { "var bare;" })
+waitFor("the hint on an undocumented declaration", function()
+  local d = vim.diagnostic.get(buffer)
+  return #d == 1 and d[1].severity == vim.diagnostic.severity.HINT
+end)
+vim.api.nvim_buf_set_lines(buffer, -2, -1, false, { "var bare; // now documented", "  pat" })
+waitFor("the hint to go", function() return #vim.diagnostic.get(buffer) == 0 end)
+
+-- Completion of declared names at the end of "  pat".
+local last = vim.api.nvim_buf_line_count(buffer) - 1
+local completion = request("textDocument/completion", last, 5)
+local labels = {}
+for _, item in ipairs(completion.items or completion) do table.insert(labels, item.label) end
+table.sort(labels)
+check(#labels == 2 and labels[1] == "patrol_guard" and labels[2] == "patrol_speed",
+  "completion: " .. vim.inspect(labels))
+
+-- A file made on the disk is seen without the editor's word: this client tells of no changed
+-- files, so the server watches the project's folders itself.
+vim.api.nvim_buf_set_lines(buffer, 0, 0, false, { '#include "later.h"' })
+waitFor("the warning of later.h", function() return #vim.diagnostic.get(buffer) == 1 end)
+vim.fn.writefile({ "var later; // made on the disk" }, folder .. "/later.h")
+waitFor("the server to see later.h", function()
+  vim.lsp.buf_request_sync(buffer, "textDocument/hover", {
+    textDocument = { uri = vim.uri_from_bufnr(buffer) },
+    position = { line = 0, character = 0 },
+  }, 1000)
+  return #vim.diagnostic.get(buffer) == 0
+end)
 
 vim.lsp.stop_client(client)
 vim.cmd("qall!")
