@@ -36,11 +36,11 @@ namespace {
 // bytes are stored in place.
 class Writer {
  public:
-  void put(char c) {
+  [[gnu::always_inline]] void put(char c) {
     need(1);
     buf_[used_++] = c;
   }
-  void put(std::string_view text) {
+  [[gnu::always_inline]] void put(std::string_view text) {
     need(text.size());
     std::memcpy(buf_.get() + used_, text.data(), text.size());
     used_ += text.size();
@@ -82,7 +82,7 @@ class Writer {
     put(plain);
     buf_[used_++] = '"';
   }
-  void need(std::size_t n) {
+  [[gnu::always_inline]] void need(std::size_t n) {
     if (used_ + n > size_) grow(n);
   }
   // Apart, so that the calls above stay small enough to be inlined; the bytes are not cleared.
