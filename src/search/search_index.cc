@@ -19,7 +19,9 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <future>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <unordered_map>
@@ -377,45 +379,6 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     }
   }
 
-  std::vector<IndexFile> files;
-  files.reserve(order.size() / std::max<std::size_t>(layout.entriesPerChunk, 1) + 64);
-  files.push_back({});  // the root, written last
-
-  // The entries, with the comments and files of each chunk once.
-  const std::size_t perChunk = std::max<std::size_t>(layout.entriesPerChunk, 1);
-  const std::size_t chunkCount = (order.size() + perChunk - 1) / perChunk;
-  std::vector<std::string> summaryTexts(summaries.size());
-  for (std::size_t i = 0; i < summaries.size(); ++i) appendJsString(summaryTexts[i], summaries[i]);
-  SharedTexts chunkComments(summaryTexts);
-  Writer body;
-  body.reserve(perChunk * 64);  // an entry's usual size
-  for (std::size_t c = 0; c < chunkCount; ++c) {
-    const std::size_t end = std::min(order.size(), (c + 1) * perChunk);
-    body.clear();
-    for (std::size_t k = c * perChunk; k < end; ++k) {
-      const Prepared& p = prepared[order[k]];
-      const Entry& e = entries[order[k]];
-      body.put(k > c * perChunk ? ",[" : "[");
-      body.js(p.name);
-      body.put(',');
-      body.number(model::indexOf(e.kind));
-      body.put(',');
-      body.number(p.file);
-      body.put(',');
-      body.number(static_cast<std::size_t>(std::max(e.line, 0)));
-      body.put(',');
-      if (e.page.empty())
-        body.put("\"\"");
-      else
-        body.link(e.anchor);
-      body.put(',');
-      body.number(chunkComments.placeOf(p.summary));
-      body.put(']');
-    }
-    files.push_back(
-        indexFile("c" + std::to_string(c), {"[", chunkComments.take(), ",[", body.view(), "]]"}));
-  }
-
   // Each name's run of entries.
   std::vector<Run> runs;
   runs.reserve(keyEntry.size());
@@ -426,88 +389,152 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     runs.back().kinds |= 1u << model::indexOf(entries[order[k]].kind);
   }
 
+  // The four kinds of file read what is built above and nothing of each other's, so they are
+  // written side by side, each into its own list, and joined in one order whatever the threads.
+  const std::size_t perChunk = std::max<std::size_t>(layout.entriesPerChunk, 1);
+  std::vector<IndexFile> chunkFiles, nameShards, partShards, wordShards;
+  Writer spans;
+  std::size_t partFiles = 0, wordFiles = 0;
+  // The entries, with the comments and files of each chunk once.
+  const auto writeChunks = [&] {
+    const std::size_t chunkCount = (order.size() + perChunk - 1) / perChunk;
+    std::vector<std::string> summaryTexts(summaries.size());
+    for (std::size_t i = 0; i < summaries.size(); ++i)
+      appendJsString(summaryTexts[i], summaries[i]);
+    SharedTexts chunkComments(summaryTexts);
+    Writer body;
+    body.reserve(perChunk * 64);  // an entry's usual size
+    for (std::size_t c = 0; c < chunkCount; ++c) {
+      const std::size_t end = std::min(order.size(), (c + 1) * perChunk);
+      body.clear();
+      for (std::size_t k = c * perChunk; k < end; ++k) {
+        const Prepared& p = prepared[order[k]];
+        const Entry& e = entries[order[k]];
+        body.put(k > c * perChunk ? ",[" : "[");
+        body.js(p.name);
+        body.put(',');
+        body.number(model::indexOf(e.kind));
+        body.put(',');
+        body.number(p.file);
+        body.put(',');
+        body.number(static_cast<std::size_t>(std::max(e.line, 0)));
+        body.put(',');
+        if (e.page.empty())
+          body.put("\"\"");
+        else
+          body.link(e.anchor);
+        body.put(',');
+        body.number(chunkComments.placeOf(p.summary));
+        body.put(']');
+      }
+      chunkFiles.push_back(
+          indexFile("c" + std::to_string(c), {"[", chunkComments.take(), ",[", body.view(), "]]"}));
+    }
+  };
+
   // The runs by name, in files of about shardBytes; the root gives each file's first and last
   // name, so the box loads the files whose span meets the names a query begins.
-  Writer spans;
-  spans.put('[');
-  std::size_t nameFiles = 0;
-  for (std::size_t begin = 0; begin < keysByName.size();) {
-    Writer shard;
-    shard.reserve(layout.shardBytes + 256);
-    shard.put('[');
-    std::size_t end = begin;
-    while (end < keysByName.size() && (end == begin || shard.size() < layout.shardBytes)) {
-      if (end > begin) shard.put(',');
-      const Run& run = runs[rank[keysByName[end].number]];
-      appendRun(shard, run.key, run);
-      ++end;
-    }
-    if (nameFiles > 0) spans.put(',');
+  const auto writeNames = [&] {
     spans.put('[');
-    spans.js(keysByName[begin].key);
-    spans.put(',');
-    spans.js(keysByName[end - 1].key);
+    std::size_t nameFiles = 0;
+    for (std::size_t begin = 0; begin < keysByName.size();) {
+      Writer shard;
+      shard.reserve(layout.shardBytes + 256);
+      shard.put('[');
+      std::size_t end = begin;
+      while (end < keysByName.size() && (end == begin || shard.size() < layout.shardBytes)) {
+        if (end > begin) shard.put(',');
+        const Run& run = runs[rank[keysByName[end].number]];
+        appendRun(shard, run.key, run);
+        ++end;
+      }
+      if (nameFiles > 0) spans.put(',');
+      spans.put('[');
+      spans.js(keysByName[begin].key);
+      spans.put(',');
+      spans.js(keysByName[end - 1].key);
+      spans.put(']');
+      nameShards.push_back(indexFile("n" + std::to_string(nameFiles++), {shard.view(), "]"}));
+      begin = end;
+    }
     spans.put(']');
-    files.push_back(indexFile("n" + std::to_string(nameFiles++), {shard.view(), "]"}));
-    begin = end;
-  }
-  spans.put(']');
+  };
 
   // The runs by the later parts of their names, for a query that begins inside a name. Parts of
   // fewer than three characters are left out: the box looks for parts from three characters on.
-  std::vector<std::pair<std::size_t, std::size_t>> parts;  // run, where in its key
-  parts.reserve(runs.size() * 2);
-  std::size_t partBytes = 0;
-  for (std::size_t r = 0; r < runs.size(); ++r)
-    for (const std::size_t at : partStarts(prepared[order[runs[r].first]].name))
-      if (hasCharacters(runs[r].key.substr(at), 3)) {
-        parts.emplace_back(r, at);
-        partBytes += runs[r].key.size() - at + 24;
+  const auto writeParts = [&] {
+    std::vector<std::pair<std::size_t, std::size_t>> parts;  // run, where in its key
+    parts.reserve(runs.size() * 2);
+    std::size_t partBytes = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+      for (const std::size_t at : partStarts(prepared[order[runs[r].first]].name))
+        if (hasCharacters(runs[r].key.substr(at), 3)) {
+          parts.emplace_back(r, at);
+          partBytes += runs[r].key.size() - at + 24;
+        }
+    partFiles = spread(partBytes, layout.shardBytes);
+    {
+      SpreadFiles spreadParts('p', partFiles);
+      for (const auto& [r, at] : parts) {
+        const std::string_view part = runs[r].key.substr(at);
+        appendRun(spreadParts.add(firstCharacters(part, 3)), part, runs[r]);
       }
-  const std::size_t partFiles = spread(partBytes, layout.shardBytes);
-  {
-    SpreadFiles spreadParts('p', partFiles);
-    for (const auto& [r, at] : parts) {
-      const std::string_view part = runs[r].key.substr(at);
-      appendRun(spreadParts.add(firstCharacters(part, 3)), part, runs[r]);
+      spreadParts.writeInto(partShards);
     }
-    spreadParts.writeInto(files);
-  }
+  };
 
   // The entries by word of their comment; the words of each comment are found once.
-  std::vector<std::vector<std::uint32_t>> wordsOfSummary(summaries.size());
-  std::vector<std::string> words;
-  std::unordered_map<std::string, std::uint32_t> wordNumbers;
-  for (std::size_t s = 0; s < summaries.size(); ++s)
-    for (std::string& word : wordsOf(keyOf(summaries[s]))) {
-      const auto [at, added] =
-          wordNumbers.try_emplace(word, static_cast<std::uint32_t>(words.size()));
-      if (added) words.push_back(std::move(word));
-      wordsOfSummary[s].push_back(at->second);
+  const auto writeWords = [&] {
+    std::vector<std::vector<std::uint32_t>> wordsOfSummary(summaries.size());
+    std::vector<std::string> words;
+    std::unordered_map<std::string, std::uint32_t> wordNumbers;
+    for (std::size_t s = 0; s < summaries.size(); ++s)
+      for (std::string& word : wordsOf(keyOf(summaries[s]))) {
+        const auto [at, added] =
+            wordNumbers.try_emplace(word, static_cast<std::uint32_t>(words.size()));
+        if (added) words.push_back(std::move(word));
+        wordsOfSummary[s].push_back(at->second);
+      }
+    std::vector<std::vector<std::uint32_t>> postings(words.size());
+    std::size_t postingCount = 0;
+    for (std::size_t k = 0; k < order.size(); ++k)
+      for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary]) {
+        postings[w].push_back(static_cast<std::uint32_t>(k));
+        ++postingCount;
+      }
+    wordFiles = spread(postingCount * 3 + words.size() * 16, layout.shardBytes);
+    {
+      std::vector<std::uint32_t> byWord(words.size());
+      std::iota(byWord.begin(), byWord.end(), 0u);
+      std::sort(byWord.begin(), byWord.end(),
+                [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
+      SpreadFiles spreadWords('w', wordFiles);
+      for (const std::uint32_t w : byWord) {
+        Writer& out = spreadWords.add(words[w]);
+        out.put('[');
+        out.js(words[w]);
+        out.put(",\"");
+        appendPostings(out, postings[w]);
+        out.put("\"]");
+      }
+      spreadWords.writeInto(wordShards);
     }
-  std::vector<std::vector<std::uint32_t>> postings(words.size());
-  std::size_t postingCount = 0;
-  for (std::size_t k = 0; k < order.size(); ++k)
-    for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary]) {
-      postings[w].push_back(static_cast<std::uint32_t>(k));
-      ++postingCount;
-    }
-  const std::size_t wordFiles = spread(postingCount * 3 + words.size() * 16, layout.shardBytes);
-  {
-    std::vector<std::uint32_t> byWord(words.size());
-    std::iota(byWord.begin(), byWord.end(), 0u);
-    std::sort(byWord.begin(), byWord.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
-    SpreadFiles spreadWords('w', wordFiles);
-    for (const std::uint32_t w : byWord) {
-      Writer& out = spreadWords.add(words[w]);
-      out.put('[');
-      out.js(words[w]);
-      out.put(",\"");
-      appendPostings(out, postings[w]);
-      out.put("\"]");
-    }
-    spreadWords.writeInto(files);
+  };
+  if (layout.threads > 1) {
+    // Where no thread can be started, a task runs when its result is asked for.
+    constexpr auto policy = std::launch::async | std::launch::deferred;
+    auto names = std::async(policy, writeNames);
+    auto parts = std::async(policy, writeParts);
+    auto words = std::async(policy, writeWords);
+    writeChunks();
+    names.get();
+    parts.get();
+    words.get();
+  } else {
+    writeChunks();
+    writeNames();
+    writeParts();
+    writeWords();
   }
 
   Writer root;
@@ -522,7 +549,9 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   root.put(",\"names\":");
   root.put(spans.view());
   root.put('}');
-  files.front() = indexFile("root", {root.view()});
+  std::vector<IndexFile> files;
+  files.reserve(2 + chunkFiles.size() + nameShards.size() + partShards.size() + wordShards.size());
+  files.push_back(indexFile("root", {root.view()}));
   Writer table;
   table.put('[');
   for (std::size_t f = 0; f < fileRecords.size(); ++f) {
@@ -530,7 +559,9 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     table.put(fileRecords[f]);
   }
   table.put(']');
-  files.insert(files.begin() + 1, indexFile("files", {table.view()}));
+  files.push_back(indexFile("files", {table.view()}));
+  for (auto* list : {&chunkFiles, &nameShards, &partShards, &wordShards})
+    std::move(list->begin(), list->end(), std::back_inserter(files));
   return files;
 }
 
