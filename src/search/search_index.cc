@@ -218,12 +218,12 @@ class SharedTexts {
   std::string text_;
 };
 
-// The first eight bytes of a text as a number that orders as the texts do: the bytes compared
-// as unsigned, a text that ends first padded with zeros, so that different numbers order their
+// Eight bytes of a text from `from` as a number that orders as the texts do: the bytes compared as
+// unsigned, a text that ends first padded with zeros, so that different numbers order their
 // texts and only equal ones need the texts compared.
-std::uint64_t orderPrefix(std::string_view text) {
+std::uint64_t orderPrefix(std::string_view text, std::size_t from) {
   std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < 8; ++i)
+  for (std::size_t i = from; i < from + 8; ++i)
     prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
   return prefix;
 }
@@ -315,17 +315,18 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   // The keys by name, then (stably) by length: one sort of texts for both orders. The keys are
   // different texts, so their order is total.
   struct SortedKey {
-    std::uint64_t prefix;
+    std::uint64_t prefix, next;  // the first sixteen bytes: most names differ within them
     std::string_view key;
     std::uint32_t number;
   };
   std::vector<SortedKey> keysByName(keyEntry.size());
   for (std::uint32_t k = 0; k < keyEntry.size(); ++k) {
     const std::string_view key = prepared[keyEntry[k]].key;
-    keysByName[k] = {orderPrefix(key), key, k};
+    keysByName[k] = {orderPrefix(key, 0), orderPrefix(key, 8), key, k};
   }
   std::sort(keysByName.begin(), keysByName.end(), [](const SortedKey& a, const SortedKey& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.next != b.next) return a.next < b.next;
     return a.key < b.key;
   });
   std::vector<std::uint32_t> keyOrder(keyEntry.size());
