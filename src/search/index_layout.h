@@ -14,6 +14,7 @@ struct IndexLayout {
   std::size_t entriesPerChunk = 400;    // declarations in one file of entries
   std::size_t shardBytes = 160 * 1024;  // what a file of names, trigrams or words aims at
   std::size_t summaryLength = 120;      // characters of a comment's first line kept
+  unsigned threads = 4;  // the files of names, parts and words written beside the chunks when > 1
 };
 
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout);

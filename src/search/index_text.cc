@@ -100,13 +100,17 @@ std::vector<std::string> wordsOf(std::string_view key) {
   return words;
 }
 
+bool plainInJs(std::string_view utf8) {
+  return std::all_of(utf8.begin(), utf8.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<';
+  });
+}
+
 void appendJsString(std::string& out, std::string_view utf8) {
   out += '"';
   // Most names and comments need no escape: those are copied whole.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<';
-      })) {
+  if (plainInJs(utf8)) {
     out += utf8;
     out += '"';
     return;
@@ -173,9 +177,14 @@ bool keptInLinks(char ch) {
 
 }  // namespace
 
+bool plainInLinks(std::string_view path) {
+  return std::all_of(path.begin(), path.end(),
+                     [](char ch) { return kKeptInLinks[static_cast<unsigned char>(ch)]; });
+}
+
 std::string linkPath(std::string_view path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  if (std::all_of(path.begin(), path.end(), keptInLinks)) return std::string(path);
+  if (plainInLinks(path)) return std::string(path);
   std::string out;
   for (const char ch : path) {
     const auto c = static_cast<unsigned char>(ch);

@@ -41,9 +41,16 @@ std::vector<std::string> wordsOf(std::string_view key);
 // '<' as \u003c, so no "</script" or "<!--" appears in the file.
 void appendJsString(std::string& out, std::string_view utf8);
 
+// True when appendJsString writes the text as it is between its quotes: printable ASCII with no
+// '"', '\\' or '<', as most names and comments are.
+bool plainInJs(std::string_view utf8);
+
 // A path relative to the export folder as the path of a link: bytes beyond ASCII and those that
 // would end the path or change its meaning ('#', '?', '%', '\', blanks...) percent-encoded.
 std::string linkPath(std::string_view path);
+
+// True when linkPath leaves the path as it is.
+bool plainInLinks(std::string_view path);
 
 // The first `limit` characters of a UTF-8 text, with "…" after it when it was longer.
 std::string cut(std::string_view utf8, std::size_t limit);

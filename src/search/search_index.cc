@@ -17,6 +17,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <numeric>
 #include <unordered_map>
 
@@ -28,10 +34,75 @@ namespace tarsel::search {
 
 namespace {
 
+// A file's text, grown without a call per character: each record makes room once, then its
+// bytes are stored in place.
+class Writer {
+ public:
+  [[gnu::always_inline]] void put(char c) {
+    need(1);
+    buf_[used_++] = c;
+  }
+  [[gnu::always_inline]] void put(std::string_view text) {
+    need(text.size());
+    std::memcpy(buf_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void number(std::size_t n) {
+    need(24);
+    used_ = static_cast<std::size_t>(std::to_chars(buf_.get() + used_, buf_.get() + size_, n).ptr -
+                                     buf_.get());
+  }
+  // As appendJsString writes it.
+  void js(std::string_view utf8) {
+    if (plainInJs(utf8)) {
+      quoted(utf8);
+    } else {
+      std::string escaped;
+      appendJsString(escaped, utf8);
+      put(escaped);
+    }
+  }
+  // As appendJsString writes the path as linkPath gives it.
+  void link(std::string_view path) {
+    if (plainInLinks(path)) {
+      quoted(path);
+    } else {
+      js(linkPath(path));
+    }
+  }
+  void reserve(std::size_t bytes) {
+    if (size_ < bytes) grow(bytes - used_);
+  }
+  std::size_t size() const { return used_; }
+  void clear() { used_ = 0; }
+  std::string_view view() const { return {buf_.get(), used_}; }
+
+ private:
+  void quoted(std::string_view plain) {
+    need(plain.size() + 2);
+    buf_[used_++] = '"';
+    put(plain);
+    buf_[used_++] = '"';
+  }
+  [[gnu::always_inline]] void need(std::size_t n) {
+    if (used_ + n > size_) grow(n);
+  }
+  // Apart, so that the calls above stay small enough to be inlined; the bytes are not cleared.
+  [[gnu::noinline]] void grow(std::size_t n) {
+    const std::size_t size = std::max(size_ * 2, used_ + n + 256);
+    auto buf = std::make_unique_for_overwrite<char[]>(size);
+    if (used_ > 0) std::memcpy(buf.get(), buf_.get(), used_);
+    buf_ = std::move(buf);
+    size_ = size;
+  }
+  std::unique_ptr<char[]> buf_;
+  std::size_t size_ = 0;
+  std::size_t used_ = 0;
+};
+
 struct Prepared {
-  std::string name;  // as UTF-8
-  std::string key;
-  std::size_t length = 0;
+  std::string_view name;  // as UTF-8
+  std::string_view key;
   std::uint32_t file = 0;     // in the table of files
   std::uint32_t summary = 0;  // in the table of comments
 };
@@ -44,33 +115,27 @@ struct Run {
   unsigned kinds = 0;
 };
 
-void appendNumber(std::string& out, std::size_t n) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out.append(digits, static_cast<std::size_t>(end - digits));
+void appendRun(Writer& out, std::string_view text, const Run& run) {
+  out.put('[');
+  out.js(text);
+  out.put(',');
+  out.number(run.first);
+  out.put(',');
+  out.number(run.count);
+  out.put(',');
+  out.number(run.kinds);
+  out.put(']');
 }
 
-void appendRun(std::string& out, std::string_view text, const Run& run) {
-  out += '[';
-  appendJsString(out, text);
-  out += ',';
-  appendNumber(out, run.first);
-  out += ',';
-  appendNumber(out, run.count);
-  out += ',';
-  appendNumber(out, run.kinds);
-  out += ']';
-}
-
-// A file's text up to its data; closed by closeFile.
-std::string openFile(std::string_view name) {
+// A file of the index: the call that hands its data to the search box.
+IndexFile indexFile(std::string_view name, std::initializer_list<std::string_view> data) {
   std::string bytes = "tarselSearchData(";
   appendJsString(bytes, name);
   bytes += ',';
-  return bytes;
-}
-
-IndexFile closeFile(std::string_view name, std::string bytes) {
+  std::size_t size = bytes.size() + 3;
+  for (const std::string_view part : data) size += part.size();
+  bytes.reserve(size);
+  for (const std::string_view part : data) bytes += part;
   bytes += ");\n";
   return {"search/" + std::string(name) + ".js", std::move(bytes)};
 }
@@ -83,11 +148,11 @@ std::size_t spread(std::size_t total, std::size_t each) {
 }
 
 // The base-36 gaps between the ascending entries, joined with ','.
-void appendPostings(std::string& out, const std::vector<std::uint32_t>& entries) {
+void appendPostings(Writer& out, const std::vector<std::uint32_t>& entries) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::uint32_t last = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) out += ',';
+    if (i > 0) out.put(',');
     std::uint32_t gap = entries[i] - last;
     last = entries[i];
     char digits[8];
@@ -96,29 +161,30 @@ void appendPostings(std::string& out, const std::vector<std::uint32_t>& entries)
       digits[n++] = kDigits[gap % 36];
       gap /= 36;
     } while (gap > 0);
-    while (n > 0) out += digits[--n];
+    std::reverse(digits, digits + n);
+    out.put(std::string_view(digits, n));
   }
 }
 
 // Records spread over `count` files by the hash of a text, each file an array.
 class SpreadFiles {
  public:
-  SpreadFiles(char letter, std::size_t count) : letter_(letter), bodies_(count, "[") {}
-  std::string& add(std::string_view hashed) {
-    std::string& body = bodies_[spreadHash(hashed) % bodies_.size()];
-    if (body.size() > 1) body += ',';
+  SpreadFiles(char letter, std::size_t count) : letter_(letter), bodies_(count) {
+    for (Writer& body : bodies_) body.put('[');
+  }
+  Writer& add(std::string_view hashed) {
+    Writer& body = bodies_[spreadHash(hashed) % bodies_.size()];
+    if (body.size() > 1) body.put(',');
     return body;
   }
   void writeInto(std::vector<IndexFile>& files) {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-      const std::string name = letter_ + std::to_string(i);
-      files.push_back(closeFile(name, openFile(name) + bodies_[i] + "]"));
-    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+      files.push_back(indexFile(letter_ + std::to_string(i), {bodies_[i].view(), "]"}));
   }
 
  private:
   char letter_;
-  std::vector<std::string> bodies_;
+  std::vector<Writer> bodies_;
 };
 
 // The texts that the entries of one chunk share (their comments), each written once in the
@@ -152,22 +218,51 @@ class SharedTexts {
   std::string text_;
 };
 
+// Eight bytes of a text from `from` as a number that orders as the texts do: the bytes compared as
+// unsigned, a text that ends first padded with zeros, so that different numbers order their
+// texts and only equal ones need the texts compared.
+std::uint64_t orderPrefix(std::string_view text, std::size_t from) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = from; i < from + 8; ++i)
+    prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  return prefix;
+}
+
+// Whether the text has at least `count` characters, counted as lengthOf counts them.
+bool hasCharacters(std::string_view utf8, std::size_t count) {
+  std::size_t n = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++n >= count) return true;
+  return count == 0;
+}
+
 }  // namespace
 
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout) {
-  // Texts as the pages show them; files and comments numbered as they first come.
+  // Texts as the pages show them; files and comments numbered as they first come. Names are
+  // seen in place when they are UTF-8 already and their keys when they hold no capital; the
+  // others are kept here, where they do not move.
+  std::deque<std::string> converted;
+  const auto kept = [&](std::string text) -> std::string_view {
+    return converted.emplace_back(std::move(text));
+  };
   std::vector<Prepared> prepared(entries.size());
   std::vector<std::string> fileRecords;
+  std::vector<std::string_view> fileNames;  // of each record, as the tree names it
   std::unordered_map<std::string, std::uint32_t> fileNumbers;
   std::vector<std::string> summaries;
   std::unordered_map<std::string_view, std::uint32_t> summaryNumbers;
+  summaryNumbers.reserve(entries.size());
   const Entry* lastFile = nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     Prepared& p = prepared[i];
-    p.name = platform::toUtf8(e.name);
-    p.key = keyOf(p.name);
-    p.length = lengthOf(p.name);
+    const bool ascii = std::all_of(e.name.begin(), e.name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    p.name = ascii ? std::string_view(e.name) : kept(platform::toUtf8(e.name));
+    const bool lower =
+        std::none_of(p.name.begin(), p.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    p.key = lower ? p.name : kept(keyOf(p.name));
     if (lastFile && lastFile->file == e.file && lastFile->page == e.page) {
       p.file = prepared[i - 1].file;
     } else {
@@ -181,22 +276,34 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
         appendJsString(record, e.page.empty() ? std::string() : linkPath(e.page));
         record += ']';
         fileRecords.push_back(std::move(record));
+        fileNames.push_back(e.file);
       }
       p.file = at->second;
       lastFile = &e;
     }
-    const auto known = summaryNumbers.find(e.summary);
-    if (known != summaryNumbers.end()) {
-      p.summary = known->second;
-    } else {
-      p.summary = static_cast<std::uint32_t>(summaries.size());
-      summaryNumbers.emplace(e.summary, p.summary);
-      summaries.push_back(cut(platform::toUtf8(e.summary), layout.summaryLength));
+    const auto [known, added] =
+        summaryNumbers.try_emplace(e.summary, static_cast<std::uint32_t>(summaries.size()));
+    if (added) summaries.push_back(cut(platform::toUtf8(e.summary), layout.summaryLength));
+    p.summary = known->second;
+  }
+  // The files in the tree's order of their names: entries of one name are ordered by file as a
+  // number, not as a text.
+  std::vector<std::uint32_t> fileRank(fileNames.size());
+  {
+    std::vector<std::uint32_t> byName(fileNames.size());
+    std::iota(byName.begin(), byName.end(), 0u);
+    std::sort(byName.begin(), byName.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return fileNames[a] < fileNames[b]; });
+    std::uint32_t rank = 0;
+    for (std::size_t r = 0; r < byName.size(); ++r) {
+      if (r > 0 && fileNames[byName[r]] != fileNames[byName[r - 1]]) ++rank;
+      fileRank[byName[r]] = rank;
     }
   }
   // The order: the names' keys sorted once each, then the entries of each key by name, file
   // and line. Most keys stand for few entries, and a big project has far fewer keys than entries.
   std::unordered_map<std::string_view, std::uint32_t> keyNumbers;
+  keyNumbers.reserve(entries.size());
   std::vector<std::uint32_t> keyOfEntry(entries.size());
   std::vector<std::uint32_t> keyEntry;  // an entry of each key, for its text and length
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -205,22 +312,36 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     if (added) keyEntry.push_back(static_cast<std::uint32_t>(i));
     keyOfEntry[i] = at->second;
   }
-  // The keys by name, then (stably) by length: one sort of texts for both orders.
-  std::vector<std::pair<std::string_view, std::uint32_t>> keysByName(keyEntry.size());
-  for (std::uint32_t k = 0; k < keyEntry.size(); ++k)
-    keysByName[k] = {prepared[keyEntry[k]].key, k};
-  std::sort(keysByName.begin(), keysByName.end());
+  // The keys by name, then (stably) by length: one sort of texts for both orders. The keys are
+  // different texts, so their order is total.
+  struct SortedKey {
+    std::uint64_t prefix, next;  // the first sixteen bytes: most names differ within them
+    std::string_view key;
+    std::uint32_t number;
+  };
+  std::vector<SortedKey> keysByName(keyEntry.size());
+  for (std::uint32_t k = 0; k < keyEntry.size(); ++k) {
+    const std::string_view key = prepared[keyEntry[k]].key;
+    keysByName[k] = {orderPrefix(key, 0), orderPrefix(key, 8), key, k};
+  }
+  std::sort(keysByName.begin(), keysByName.end(), [](const SortedKey& a, const SortedKey& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.next != b.next) return a.next < b.next;
+    return a.key < b.key;
+  });
   std::vector<std::uint32_t> keyOrder(keyEntry.size());
   {
+    std::vector<std::uint32_t> keyLength(keyEntry.size());
     std::vector<std::uint32_t> lengthStart;
-    for (const auto& [key, k] : keysByName) {
-      const std::size_t length = prepared[keyEntry[k]].length;
+    for (const SortedKey& sorted : keysByName) {
+      const std::size_t length = lengthOf(sorted.key);
+      keyLength[sorted.number] = static_cast<std::uint32_t>(length);
       if (lengthStart.size() < length + 2) lengthStart.resize(length + 2, 0);
       ++lengthStart[length + 1];
     }
     for (std::size_t n = 1; n < lengthStart.size(); ++n) lengthStart[n] += lengthStart[n - 1];
-    for (const auto& [key, k] : keysByName)
-      keyOrder[lengthStart[prepared[keyEntry[k]].length]++] = k;
+    for (const SortedKey& sorted : keysByName)
+      keyOrder[lengthStart[keyLength[sorted.number]]++] = sorted.number;
   }
   std::vector<std::uint32_t> rank(keyEntry.size());
   for (std::size_t r = 0; r < keyOrder.size(); ++r)
@@ -235,58 +356,33 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     for (std::size_t i = 0; i < entries.size(); ++i)
       order[next[keyOfEntry[i]]++] = static_cast<std::uint32_t>(i);
   }
-  for (std::size_t k = 0; k + 1 < keyStart.size(); ++k)
-    if (keyStart[k + 1] - keyStart[k] > 1)
-      std::stable_sort(order.begin() + keyStart[k], order.begin() + keyStart[k + 1],
-                       [&](std::uint32_t a, std::uint32_t b) {
-                         if (const int c = prepared[a].name.compare(prepared[b].name); c != 0)
-                           return c < 0;
-                         if (const int c = entries[a].file.compare(entries[b].file); c != 0)
-                           return c < 0;
-                         return entries[a].line < entries[b].line;
-                       });
-
-  std::vector<IndexFile> files;
-  files.push_back({});  // the root, written last
-
-  // The entries, with the comments and files of each chunk once.
-  const std::size_t perChunk = std::max<std::size_t>(layout.entriesPerChunk, 1);
-  const std::size_t chunkCount = (order.size() + perChunk - 1) / perChunk;
-  std::vector<std::string> summaryTexts(summaries.size());
-  for (std::size_t i = 0; i < summaries.size(); ++i) appendJsString(summaryTexts[i], summaries[i]);
-  SharedTexts chunkComments(summaryTexts);
-  for (std::size_t c = 0; c < chunkCount; ++c) {
-    const std::size_t end = std::min(order.size(), (c + 1) * perChunk);
-    std::string body = "[";
-    body.reserve(perChunk * 64);  // an entry's usual size: one allocation per chunk, not ten
-    for (std::size_t k = c * perChunk; k < end; ++k) {
-      const Prepared& p = prepared[order[k]];
-      const Entry& e = entries[order[k]];
-      if (body.size() > 1) body += ',';
-      body += '[';
-      appendJsString(body, p.name);
-      body += ',';
-      appendNumber(body, model::indexOf(e.kind));
-      body += ',';
-      appendNumber(body, p.file);
-      body += ',';
-      appendNumber(body, static_cast<std::size_t>(std::max(e.line, 0)));
-      body += ',';
-      if (e.page.empty())
-        body += "\"\"";
-      else
-        appendJsString(body, linkPath(e.anchor));
-      body += ',';
-      appendNumber(body, chunkComments.placeOf(p.summary));
-      body += ']';
+  {
+    // File and line as one number; the line's sign bit flipped so that it orders as an int.
+    const auto place = [&](std::uint32_t i) {
+      return (std::uint64_t{fileRank[prepared[i].file]} << 32) |
+             (static_cast<std::uint32_t>(entries[i].line) ^ 0x80000000u);
+    };
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+      if (prepared[a].name != prepared[b].name) return prepared[a].name < prepared[b].name;
+      return place(a) < place(b);
+    };
+    for (std::size_t k = 0; k + 1 < keyStart.size(); ++k) {
+      const auto first = order.begin() + keyStart[k], last = order.begin() + keyStart[k + 1];
+      if (last - first < 2) continue;
+      // Most names are declared a few times: those runs are sorted in place, stably.
+      if (last - first <= 16) {
+        for (auto it = first + 1; it != last; ++it)
+          for (auto at = it; at != first && before(*at, *(at - 1)); --at)
+            std::iter_swap(at, at - 1);
+      } else {
+        std::stable_sort(first, last, before);
+      }
     }
-    const std::string name = "c" + std::to_string(c);
-    files.push_back(
-        closeFile(name, openFile(name) + "[" + chunkComments.take() + "," + body + "]]"));
   }
 
   // Each name's run of entries.
   std::vector<Run> runs;
+  runs.reserve(keyEntry.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     const Prepared& p = prepared[order[k]];
     if (runs.empty() || runs.back().key != p.key) runs.push_back({p.key, k, 0, 0});
@@ -294,106 +390,179 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     runs.back().kinds |= 1u << model::indexOf(entries[order[k]].kind);
   }
 
+  // The four kinds of file read what is built above and nothing of each other's, so they are
+  // written side by side, each into its own list, and joined in one order whatever the threads.
+  const std::size_t perChunk = std::max<std::size_t>(layout.entriesPerChunk, 1);
+  std::vector<IndexFile> chunkFiles, nameShards, partShards, wordShards;
+  Writer spans;
+  std::size_t partFiles = 0, wordFiles = 0;
+  // The entries, with the comments and files of each chunk once.
+  const auto writeChunks = [&] {
+    const std::size_t chunkCount = (order.size() + perChunk - 1) / perChunk;
+    std::vector<std::string> summaryTexts(summaries.size());
+    for (std::size_t i = 0; i < summaries.size(); ++i)
+      appendJsString(summaryTexts[i], summaries[i]);
+    SharedTexts chunkComments(summaryTexts);
+    Writer body;
+    body.reserve(perChunk * 64);  // an entry's usual size
+    for (std::size_t c = 0; c < chunkCount; ++c) {
+      const std::size_t end = std::min(order.size(), (c + 1) * perChunk);
+      body.clear();
+      for (std::size_t k = c * perChunk; k < end; ++k) {
+        const Prepared& p = prepared[order[k]];
+        const Entry& e = entries[order[k]];
+        body.put(k > c * perChunk ? ",[" : "[");
+        body.js(p.name);
+        body.put(',');
+        body.number(model::indexOf(e.kind));
+        body.put(',');
+        body.number(p.file);
+        body.put(',');
+        body.number(static_cast<std::size_t>(std::max(e.line, 0)));
+        body.put(',');
+        if (e.page.empty())
+          body.put("\"\"");
+        else
+          body.link(e.anchor);
+        body.put(',');
+        body.number(chunkComments.placeOf(p.summary));
+        body.put(']');
+      }
+      chunkFiles.push_back(
+          indexFile("c" + std::to_string(c), {"[", chunkComments.take(), ",[", body.view(), "]]"}));
+    }
+  };
+
   // The runs by name, in files of about shardBytes; the root gives each file's first and last
   // name, so the box loads the files whose span meets the names a query begins.
-  std::vector<const Run*> byName(runs.size());
-  for (std::size_t i = 0; i < keysByName.size(); ++i) byName[i] = &runs[rank[keysByName[i].second]];
-  std::string spans = "[";
-  std::size_t nameFiles = 0;
-  for (std::size_t begin = 0; begin < byName.size();) {
-    std::string body = "[";
-    std::size_t end = begin;
-    while (end < byName.size() && (end == begin || body.size() < layout.shardBytes)) {
-      if (end > begin) body += ',';
-      appendRun(body, byName[end]->key, *byName[end]);
-      ++end;
+  const auto writeNames = [&] {
+    spans.put('[');
+    std::size_t nameFiles = 0;
+    for (std::size_t begin = 0; begin < keysByName.size();) {
+      Writer shard;
+      shard.reserve(layout.shardBytes + 256);
+      shard.put('[');
+      std::size_t end = begin;
+      while (end < keysByName.size() && (end == begin || shard.size() < layout.shardBytes)) {
+        if (end > begin) shard.put(',');
+        const Run& run = runs[rank[keysByName[end].number]];
+        appendRun(shard, run.key, run);
+        ++end;
+      }
+      if (nameFiles > 0) spans.put(',');
+      spans.put('[');
+      spans.js(keysByName[begin].key);
+      spans.put(',');
+      spans.js(keysByName[end - 1].key);
+      spans.put(']');
+      nameShards.push_back(indexFile("n" + std::to_string(nameFiles++), {shard.view(), "]"}));
+      begin = end;
     }
-    if (nameFiles > 0) spans += ',';
-    spans += '[';
-    appendJsString(spans, byName[begin]->key);
-    spans += ',';
-    appendJsString(spans, byName[end - 1]->key);
-    spans += ']';
-    const std::string name = "n" + std::to_string(nameFiles++);
-    files.push_back(closeFile(name, openFile(name) + body + "]"));
-    begin = end;
-  }
-  spans += ']';
+    spans.put(']');
+  };
 
   // The runs by the later parts of their names, for a query that begins inside a name. Parts of
   // fewer than three characters are left out: the box looks for parts from three characters on.
-  std::vector<std::pair<std::size_t, std::size_t>> parts;  // run, where in its key
-  std::size_t partBytes = 0;
-  for (std::size_t r = 0; r < runs.size(); ++r)
-    for (const std::size_t at : partStarts(prepared[order[runs[r].first]].name))
-      if (lengthOf(runs[r].key.substr(at)) >= 3) {
-        parts.emplace_back(r, at);
-        partBytes += runs[r].key.size() - at + 24;
+  const auto writeParts = [&] {
+    std::vector<std::pair<std::size_t, std::size_t>> parts;  // run, where in its key
+    parts.reserve(runs.size() * 2);
+    std::size_t partBytes = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+      for (const std::size_t at : partStarts(prepared[order[runs[r].first]].name))
+        if (hasCharacters(runs[r].key.substr(at), 3)) {
+          parts.emplace_back(r, at);
+          partBytes += runs[r].key.size() - at + 24;
+        }
+    partFiles = spread(partBytes, layout.shardBytes);
+    {
+      SpreadFiles spreadParts('p', partFiles);
+      for (const auto& [r, at] : parts) {
+        const std::string_view part = runs[r].key.substr(at);
+        appendRun(spreadParts.add(firstCharacters(part, 3)), part, runs[r]);
       }
-  const std::size_t partFiles = spread(partBytes, layout.shardBytes);
-  {
-    SpreadFiles spreadParts('p', partFiles);
-    for (const auto& [r, at] : parts) {
-      const std::string_view part = runs[r].key.substr(at);
-      appendRun(spreadParts.add(firstCharacters(part, 3)), part, runs[r]);
+      spreadParts.writeInto(partShards);
     }
-    spreadParts.writeInto(files);
-  }
+  };
 
   // The entries by word of their comment; the words of each comment are found once.
-  std::vector<std::vector<std::uint32_t>> wordsOfSummary(summaries.size());
-  std::vector<std::string> words;
-  std::unordered_map<std::string, std::uint32_t> wordNumbers;
-  for (std::size_t s = 0; s < summaries.size(); ++s)
-    for (std::string& word : wordsOf(keyOf(summaries[s]))) {
-      const auto [at, added] =
-          wordNumbers.try_emplace(word, static_cast<std::uint32_t>(words.size()));
-      if (added) words.push_back(std::move(word));
-      wordsOfSummary[s].push_back(at->second);
+  const auto writeWords = [&] {
+    std::vector<std::vector<std::uint32_t>> wordsOfSummary(summaries.size());
+    std::vector<std::string> words;
+    std::unordered_map<std::string, std::uint32_t> wordNumbers;
+    for (std::size_t s = 0; s < summaries.size(); ++s)
+      for (std::string& word : wordsOf(keyOf(summaries[s]))) {
+        const auto [at, added] =
+            wordNumbers.try_emplace(word, static_cast<std::uint32_t>(words.size()));
+        if (added) words.push_back(std::move(word));
+        wordsOfSummary[s].push_back(at->second);
+      }
+    std::vector<std::vector<std::uint32_t>> postings(words.size());
+    std::size_t postingCount = 0;
+    for (std::size_t k = 0; k < order.size(); ++k)
+      for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary]) {
+        postings[w].push_back(static_cast<std::uint32_t>(k));
+        ++postingCount;
+      }
+    wordFiles = spread(postingCount * 3 + words.size() * 16, layout.shardBytes);
+    {
+      std::vector<std::uint32_t> byWord(words.size());
+      std::iota(byWord.begin(), byWord.end(), 0u);
+      std::sort(byWord.begin(), byWord.end(),
+                [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
+      SpreadFiles spreadWords('w', wordFiles);
+      for (const std::uint32_t w : byWord) {
+        Writer& out = spreadWords.add(words[w]);
+        out.put('[');
+        out.js(words[w]);
+        out.put(",\"");
+        appendPostings(out, postings[w]);
+        out.put("\"]");
+      }
+      spreadWords.writeInto(wordShards);
     }
-  std::vector<std::vector<std::uint32_t>> postings(words.size());
-  std::size_t postingCount = 0;
-  for (std::size_t k = 0; k < order.size(); ++k)
-    for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary]) {
-      postings[w].push_back(static_cast<std::uint32_t>(k));
-      ++postingCount;
-    }
-  const std::size_t wordFiles = spread(postingCount * 3 + words.size() * 16, layout.shardBytes);
-  {
-    std::vector<std::uint32_t> byWord(words.size());
-    std::iota(byWord.begin(), byWord.end(), 0u);
-    std::sort(byWord.begin(), byWord.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
-    SpreadFiles spreadWords('w', wordFiles);
-    for (const std::uint32_t w : byWord) {
-      std::string& body = spreadWords.add(words[w]);
-      body += '[';
-      appendJsString(body, words[w]);
-      body += ",\"";
-      appendPostings(body, postings[w]);
-      body += "\"]";
-    }
-    spreadWords.writeInto(files);
+  };
+  if (layout.threads > 1) {
+    // Where no thread can be started, a task runs when its result is asked for.
+    constexpr auto policy = std::launch::async | std::launch::deferred;
+    auto names = std::async(policy, writeNames);
+    auto parts = std::async(policy, writeParts);
+    auto words = std::async(policy, writeWords);
+    writeChunks();
+    names.get();
+    parts.get();
+    words.get();
+  } else {
+    writeChunks();
+    writeNames();
+    writeParts();
+    writeWords();
   }
 
-  std::string root = "{\"version\":1,\"count\":";
-  appendNumber(root, order.size());
-  root += ",\"perChunk\":";
-  appendNumber(root, perChunk);
-  root += ",\"partFiles\":";
-  appendNumber(root, partFiles);
-  root += ",\"wordFiles\":";
-  appendNumber(root, wordFiles);
-  root += ",\"names\":";
-  root += spans;
-  root += '}';
-  files.front() = closeFile("root", openFile("root") + root);
-  std::string table = "[";
+  Writer root;
+  root.put("{\"version\":1,\"count\":");
+  root.number(order.size());
+  root.put(",\"perChunk\":");
+  root.number(perChunk);
+  root.put(",\"partFiles\":");
+  root.number(partFiles);
+  root.put(",\"wordFiles\":");
+  root.number(wordFiles);
+  root.put(",\"names\":");
+  root.put(spans.view());
+  root.put('}');
+  std::vector<IndexFile> files;
+  files.reserve(2 + chunkFiles.size() + nameShards.size() + partShards.size() + wordShards.size());
+  files.push_back(indexFile("root", {root.view()}));
+  Writer table;
+  table.put('[');
   for (std::size_t f = 0; f < fileRecords.size(); ++f) {
-    if (f > 0) table += ',';
-    table += fileRecords[f];
+    if (f > 0) table.put(',');
+    table.put(fileRecords[f]);
   }
-  files.insert(files.begin() + 1, closeFile("files", openFile("files") + table + "]"));
+  table.put(']');
+  files.push_back(indexFile("files", {table.view()}));
+  for (auto* list : {&chunkFiles, &nameShards, &partShards, &wordShards})
+    std::move(list->begin(), list->end(), std::back_inserter(files));
   return files;
 }
 

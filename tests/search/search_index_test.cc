@@ -161,6 +161,33 @@ TEST(SearchIndex, TheSameEntriesGiveTheSameBytes) {
   EXPECT_EQ(a.front().name, "search/root.js");
 }
 
+// The files of names, parts and words are written on threads of their own beside the chunks:
+// however many, the same files in the same order. A small layout gives many files of each kind.
+TEST(SearchIndex, AnyNumberOfThreadsGivesTheSameFiles) {
+  std::vector<Entry> entries;
+  const char* names[] = {"Player_Move", "player_move", "cameraView", "x2y", "ENEMY_aim"};
+  for (int i = 0; i < 2000; ++i)
+    entries.push_back(entry(names[i % 5] + std::to_string(i % 300), DeclarationKind::Functions,
+                            "f" + std::to_string(i % 17) + ".c", i % 40,
+                            "moves the word" + std::to_string(i % 90)));
+  std::vector<std::vector<IndexFile>> results;
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    IndexLayout layout{50, 2048, 120, threads};
+    results.push_back(indexFiles(entries, layout));
+  }
+  for (std::size_t r = 1; r < results.size(); ++r) {
+    ASSERT_EQ(results[r].size(), results[0].size());
+    for (std::size_t i = 0; i < results[0].size(); ++i) {
+      EXPECT_EQ(results[r][i].name, results[0][i].name);
+      EXPECT_EQ(results[r][i].bytes, results[0][i].bytes);
+    }
+  }
+  std::set<char> kinds;
+  for (const IndexFile& f : results[0]) kinds.insert(f.name[std::string_view("search/").size()]);
+  EXPECT_EQ(kinds, (std::set<char>{'c', 'f', 'n', 'p', 'r', 'w'}));
+  EXPECT_GT(results[0].size(), 60u);
+}
+
 // The files a query of names reads: every name is in the one name file whose span holds it,
 // each later part of three characters or more leads to the part file that lists it, and a chunk's
 // comments are written once and found by number.
