@@ -124,7 +124,9 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         // Each picture is written as soon as it is laid out and let go of, so that a big
         // project's drawings are never all held at once.
         const std::string folder = outputFolder.back() == '/' ? outputFolder : outputFolder + '/';
-        graphSite = graph::graphForSite(graphBuilder->finish(tree), true, {}, disk, folder,
+        graph::LayoutOptions layout;
+        if (!values.graphCache) layout.cacheFolder = "";
+        graphSite = graph::graphForSite(graphBuilder->finish(tree), true, layout, disk, folder,
                                         memory ? &memory->parts().graph : nullptr);
         ctx.extras = &graphSite.extras;
       } catch (const std::exception& e) {

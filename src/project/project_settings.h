@@ -53,6 +53,8 @@ struct ProjectSettings {
   // [coverage]
   double failUnder = 0;                               // 0 to 100
   std::vector<model::DeclarationKind> coverageKinds;  // all eight by default
+  // [graph]
+  bool graphCache = true;  // keep the include graph's layouts in the user's cache folder
 
   bool operator==(const ProjectSettings&) const = default;
 };
@@ -89,8 +91,9 @@ enum class Key {
   PagesShowBitmaps,
   CoverageFailUnder,
   CoverageKinds,
+  GraphCache,
 };
-inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::CoverageKinds) + 1;
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::GraphCache) + 1;
 
 struct KeyName {
   std::string_view table;  // empty for the keys at the top

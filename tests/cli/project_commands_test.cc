@@ -341,7 +341,8 @@ TEST(ProjectCommands, ConfigShowPrintsEverySettingAndItsOrigin) {
             "pages.page_titles = true                          # default\n"
             "pages.show_bitmaps = false                        # default\n"
             "coverage.fail_under = 0.0                         # default\n"
-            "coverage.kinds = [ \"views\" ]                      # tarseldoc.toml:6\n");
+            "coverage.kinds = [ \"views\" ]                      # tarseldoc.toml:6\n"
+            "graph.cache = true                                # default\n");
   // Without a file, every value is a default or given.
   const auto none = runProcess(TARSELDOC_EXE, {"config", "show", "x.c"}, t / "..");
   EXPECT_EQ(none.exitCode, 0);
