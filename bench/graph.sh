@@ -10,7 +10,7 @@
 # site ("cold"), and again over the same site with the cache it left ("again"); time and peak
 # memory (the largest resident set of the program or any one layout process), with the targets
 # cold <= 4 x export, again <= 2 x export, memory <= 1.5 x. The layout cache lives in WORK, never
-# in the user's.
+# in the user's. These figures are processor seconds (CLOCK=wall for the wall clock).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD:-build}" work="${WORK:-${TMPDIR:-/tmp}/tarsel-graph-bench}" runs="${RUNS:-3}"
@@ -54,10 +54,13 @@ if [ "${ONLY:-}" != scale ]; then
   done
 fi
 
-# One run of a command, timed by /usr/bin/time: "SECONDS KB".
+# One run of a command, timed by /usr/bin/time: "SECONDS KB". The seconds are the processor's
+# (user and system, the layout processes' included), which other work on the machine does not
+# stretch as it stretches the wall clock; CLOCK=wall takes the wall clock.
 timed() {
-  /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
-  cat "$work/time"
+  /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
+  if [ "${CLOCK:-cpu}" = wall ]; then awk '{print $1, $4}' "$work/time"
+  else awk '{printf "%.2f %s\n", $2 + $3, $4}' "$work/time"; fi
 }
 
 # Median of the first field, and the largest second field, of lines "SECONDS KB".
@@ -77,7 +80,7 @@ scale() {
 }
 
 "$make_project" --size L --cycles within "$work/W" >/dev/null
-echo "L with cycles inside folders, $runs runs each, load $(cut -d' ' -f1-3 /proc/loadavg):"
+echo "L with cycles inside folders, $runs runs each, ${CLOCK:-cpu} seconds, load $(cut -d' ' -f1-3 /proc/loadavg):"
 printf '%-8s %10s %10s %10s %10s %10s %10s\n' build export MB cold MB again MB
 for build in ${BEFORE:+before} now; do
   program=$tarseldoc

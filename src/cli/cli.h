@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,23 @@ class StreamPrompts : public scan::UserPrompts {
 // The commands, each given its own arguments (the command's name left out).
 int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             platform::Disk& disk);
+// What one export leaves for the next one into the same folder in the same run (serve, export
+// --watch): the include graph's pictures, so that a save redraws only those it changed.
+class ExportMemory {
+ public:
+  struct Parts;
+  ExportMemory();
+  ~ExportMemory();
+  ExportMemory(const ExportMemory&) = delete;
+  ExportMemory& operator=(const ExportMemory&) = delete;
+  Parts& parts() { return *parts_; }
+
+ private:
+  std::unique_ptr<Parts> parts_;
+};
+
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              platform::Disk& disk);
+              platform::Disk& disk, ExportMemory* memory = nullptr);
 int runInit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             platform::Disk& disk);
 int runConfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -54,6 +54,15 @@ class GivenFolder : public site::FolderChooser {
 
 }  // namespace
 
+struct ExportMemory::Parts {
+#ifdef TARSEL_HAVE_GRAPH
+  graph::GraphMemory graph;
+#endif
+};
+
+ExportMemory::ExportMemory() : parts_(std::make_unique<Parts>()) {}
+ExportMemory::~ExportMemory() = default;
+
 #ifdef TARSEL_HAVE_PREVIEW
 namespace {
 const OwnOption kOwn[] = {
@@ -66,7 +75,7 @@ const std::span<const OwnOption> kExportOwnOptions;
 #endif
 
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              platform::Disk& disk) {
+              platform::Disk& disk, ExportMemory* memory) {
   CLI::App app;
   ProjectOptions project(app, "export");
 #ifdef TARSEL_HAVE_PREVIEW
@@ -118,10 +127,10 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         // Each picture is written as soon as it is laid out and let go of, so that a big
         // project's drawings are never all held at once.
         const std::string folder = outputFolder.back() == '/' ? outputFolder : outputFolder + '/';
-        graphSite = graph::graphForSite(graphBuilder->finish(tree), true, {},
-                                        [&](const std::string& name, std::string&& bytes) {
-                                          disk.writeFile(folder + name, bytes);
-                                        });
+        graph::LayoutOptions layout;
+        if (!values.graphCache) layout.cacheFolder = "";
+        graphSite = graph::graphForSite(graphBuilder->finish(tree), true, layout, disk, folder,
+                                        memory ? &memory->parts().graph : nullptr);
         ctx.extras = &graphSite.extras;
       } catch (const std::exception& e) {
         graphSite.notes = {std::string("the include graph could not be drawn: ") + e.what()};

@@ -101,11 +101,12 @@ int runLive(const LiveOptions& o, std::ostream& out, std::ostream& err) {
   platform::RealDisk disk;
   auto watch = platform::makeFolderWatch();
   int lastCode = kOk;
+  ExportMemory memory;
   preview::ExportJob job = [&](platform::Disk& recording, std::ostream& messages) {
     std::ostringstream ignored;
     std::unique_lock<std::shared_mutex> hold;
     if (server) hold = server->holdFiles();
-    lastCode = runExport(o.exportArgs, ignored, messages, recording);
+    lastCode = runExport(o.exportArgs, ignored, messages, recording, &memory);
     return lastCode == kOk;
   };
   preview::LiveExport live(job, {o.outputFolder, {}}, disk, *watch);

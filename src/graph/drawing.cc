@@ -130,7 +130,10 @@ Drawing overview(const IncludeGraph& graph, bool reduce) {
 }
 
 Neighbourhoods::Neighbourhoods(const IncludeGraph& graph)
-    : graph_(graph), near_(graph.nodes.size()), out_(graph.nodes.size()) {
+    : graph_(graph),
+      near_(graph.nodes.size()),
+      out_(graph.nodes.size()),
+      depth_(graph.nodes.size(), -1) {
   for (std::uint32_t k = 0; k < graph.edges.size(); ++k) {
     const GraphEdge& e = graph.edges[k];
     out_[e.from].push_back(k);
@@ -151,7 +154,8 @@ Drawing neighbourhood(const IncludeGraph& graph, std::uint32_t centre) {
 Drawing Neighbourhoods::operator()(std::uint32_t centre) const {
   const IncludeGraph& graph = graph_;
   // Nearest first; among the same distance, in the order they are reached.
-  std::unordered_map<std::uint32_t, int> depth{{centre, 0}};
+  std::vector<int>& depth = depth_;
+  depth[centre] = 0;
   std::vector<std::uint32_t> reached{centre};
   std::vector<std::size_t> cameFrom{0};  // the place in `reached` of the file it was reached from
   for (std::size_t at = 0; at < reached.size(); ++at) {
@@ -159,11 +163,13 @@ Drawing Neighbourhoods::operator()(std::uint32_t centre) const {
     const int next = depth[v] + 1;
     if (next > kNeighbourhoodDepth) continue;
     for (std::uint32_t w : near_[v])
-      if (depth.emplace(w, next).second) {
+      if (depth[w] < 0) {
+        depth[w] = next;
         reached.push_back(w);
         cameFrom.push_back(at);
       }
   }
+  for (std::uint32_t v : reached) depth[v] = -1;
   const std::size_t shown = std::min(reached.size(), kNeighbourhoodNodeLimit);
   std::vector<std::uint32_t> chosen(reached.begin(),
                                     reached.begin() + static_cast<std::ptrdiff_t>(shown));

@@ -59,7 +59,7 @@ bool overviewIsFolderLevel(const IncludeGraph& graph);
 Drawing neighbourhood(const IncludeGraph& graph, std::uint32_t centre);
 
 // The same for many files of one graph, which it keeps a reference to: who is next to whom is
-// worked out once.
+// worked out once. One object serves one thread at a time.
 class Neighbourhoods {
  public:
   explicit Neighbourhoods(const IncludeGraph& graph);
@@ -69,6 +69,9 @@ class Neighbourhoods {
   const IncludeGraph& graph_;
   std::vector<std::vector<std::uint32_t>> near_;  // one include away, either way, ascending
   std::vector<std::vector<std::uint32_t>> out_;   // each file's edges, as places in graph.edges
+  // How far each file is from the centre while one neighbourhood is found, -1 when not reached:
+  // kept between calls, since a file that many include puts most of a big graph within reach.
+  mutable std::vector<int> depth_;
 };
 
 }  // namespace tarsel::graph

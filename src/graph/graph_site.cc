@@ -1,5 +1,7 @@
 #include "graph/graph_site.h"
 
+#include <algorithm>
+
 #include "graph/graph_text.h"
 #include "platform/text.h"
 
@@ -33,8 +35,26 @@ std::string layoutNote(const Picture& picture, std::string_view what) {
   return {};
 }
 
-GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options,
-                       const PictureFileSink& write) {
+bool drawsTheSame(const IncludeGraph& a, const IncludeGraph& b) {
+  auto sameNode = [](const GraphNode& x, const GraphNode& y) {
+    return x.name == y.name && x.folder == y.folder && x.missing == y.missing && x.page == y.page;
+  };
+  auto sameEdge = [](const GraphEdge& x, const GraphEdge& y) {
+    return x.from == y.from && x.to == y.to && x.cycle == y.cycle;
+  };
+  return a.root == b.root &&
+         std::equal(a.nodes.begin(), a.nodes.end(), b.nodes.begin(), b.nodes.end(), sameNode) &&
+         std::equal(a.edges.begin(), a.edges.end(), b.edges.begin(), b.edges.end(), sameEdge);
+}
+
+namespace {
+
+// The pictures and the page's lines; with `memory`, `stampOf` tells how a picture file written
+// before stands now.
+GraphSite siteOf(
+    const IncludeGraph& graph, bool reduce, const LayoutOptions& given,
+    const PictureFileSink& write, GraphMemory* memory,
+    const std::function<std::optional<platform::FileStamp>(const std::string&)>& stampOf) {
   std::vector<std::uint32_t> around;  // the file of each further drawing
   if (overviewIsFolderLevel(graph))
     for (std::uint32_t i = 0; i < graph.nodes.size(); ++i)
@@ -42,24 +62,66 @@ GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptio
   auto fileName = [&](std::size_t k) {
     return k == 0 ? std::string(kGraphFileName) : neighbourhoodFile(around[k - 1]);
   };
-  const Neighbourhoods neighbourhoodOf(graph);
   // Of each picture only how it was made is kept, and its bytes when nobody takes them.
   std::vector<Picture> pictures(around.size() + 1);
-  drawPictures(
-      pictures.size(),
-      [&](std::size_t k) {
-        return k == 0 ? overview(graph, reduce) : neighbourhoodOf(around[k - 1]);
-      },
-      [&](std::size_t k, Picture&& picture) {
-        if (!write) {
-          pictures[k] = std::move(picture);
-          return;
-        }
-        write(fileName(k), std::move(picture.svg));
-        // The picture's bytes go here with it (assigning an empty string would keep its room).
-        pictures[k] = {picture.how, {}, std::move(picture.problem)};
-      },
-      options);
+
+  // A picture from the export before counts only while its file is as that export wrote it.
+  auto keptFor = [&](std::size_t k) -> const GraphMemory::Kept* {
+    if (!memory) return nullptr;
+    const auto it = memory->pictures.find(fileName(k));
+    if (it == memory->pictures.end()) return nullptr;
+    const std::optional<platform::FileStamp> now = stampOf(it->first);
+    return now && now->sameUnchanged(it->second.stamp) ? &it->second : nullptr;
+  };
+  auto useKept = [&](std::size_t k, const GraphMemory::Kept& kept) {
+    pictures[k].how = kept.how;
+    pictures[k].problem = kept.problem;
+  };
+  bool same = memory && memory->graph && drawsTheSame(*memory->graph, graph);
+  for (std::size_t k = 0; same && k < pictures.size(); ++k) same = keptFor(k) != nullptr;
+  if (memory) memory->redrawn.clear();
+  if (same) {
+    for (std::size_t k = 0; k < pictures.size(); ++k) useKept(k, *keptFor(k));
+  } else {
+    std::unordered_map<std::string, GraphMemory::Kept> kept;  // for the next export
+    LayoutOptions options = given;
+    if (memory)
+      options.reuse = [&](std::size_t k, const std::string& key) {
+        const GraphMemory::Kept* before = keptFor(k);
+        if (!before || before->key != key) return false;
+        useKept(k, *before);
+        kept.emplace(fileName(k), *before);
+        return true;
+      };
+    const Neighbourhoods neighbourhoodOf(graph);
+    drawPictures(
+        pictures.size(),
+        [&](std::size_t k) {
+          return k == 0 ? overview(graph, reduce) : neighbourhoodOf(around[k - 1]);
+        },
+        [&](std::size_t k, Picture&& picture) {
+          if (!write) {
+            pictures[k] = std::move(picture);
+            return;
+          }
+          const std::string name = fileName(k);
+          write(name, std::move(picture.svg));
+          if (memory) {
+            memory->redrawn.push_back(name);
+            if (std::optional<platform::FileStamp> stamp = stampOf(name))
+              kept[name] = {picture.key, picture.how, picture.problem, std::move(*stamp)};
+          }
+          // Its bytes are let go of with `picture`.
+          pictures[k].how = picture.how;
+          pictures[k].problem = std::move(picture.problem);
+        },
+        options);
+    if (memory) {
+      std::sort(memory->redrawn.begin(), memory->redrawn.end());
+      memory->pictures = std::move(kept);
+      memory->graph = graph;
+    }
+  }
 
   GraphSite out;
   std::vector<std::string>& lines = out.extras.umlLines;
@@ -103,6 +165,26 @@ GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptio
     lines.push_back("</ul>");
   }
   return out;
+}
+
+}  // namespace
+
+GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options,
+                       const PictureFileSink& write) {
+  return siteOf(graph, reduce, options, write, nullptr, {});
+}
+
+GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options,
+                       platform::Disk& disk, const std::string& folder, GraphMemory* memory) {
+  if (memory && (memory->folder != folder || memory->reduce != reduce)) {
+    *memory = {};
+    memory->folder = folder;
+    memory->reduce = reduce;
+  }
+  return siteOf(
+      graph, reduce, options,
+      [&](const std::string& name, std::string&& bytes) { disk.writeFile(folder + name, bytes); },
+      memory, [&](const std::string& name) { return disk.fileStamp(folder + name); });
 }
 
 }  // namespace tarsel::graph

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "export/export_site.h"
 #include "graph/include_graph.h"
 #include "graph/layout.h"
+#include "platform/disk.h"
 
 namespace tarsel::graph {
 
@@ -30,6 +33,36 @@ using PictureFileSink = std::function<void(const std::string& name, std::string&
 // `extras.files` stays empty; without, `extras.files` holds them all, the overview first.
 GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options = {},
                        const PictureFileSink& write = {});
+
+// What the pictures of one export leave for the next export into the same folder in the same run
+// (serve, export --watch): the graph they were drawn from and, for each picture file, its
+// drawing's key, how it was made and the file's stamp once written. A picture whose drawing has
+// the same key and whose file is still as written is neither laid out nor written again; when the
+// graph draws the same as before, not even the drawings are made.
+struct GraphMemory {
+  struct Kept {
+    std::string key;
+    Picture::How how = Picture::How::Laid;
+    std::string problem;
+    platform::FileStamp stamp;
+  };
+  std::optional<IncludeGraph> graph;
+  bool reduce = false;
+  std::string folder;
+  std::unordered_map<std::string, Kept> pictures;  // by file name
+  // The picture files the last export made anew (laid out or taken from the layout cache).
+  std::vector<std::string> redrawn;
+};
+
+// The same, each picture written into `folder` (ending in a slash) through `disk` as soon as it
+// is laid out; with `memory`, only the pictures whose drawings changed since the export that left
+// it are made and written.
+GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options,
+                       platform::Disk& disk, const std::string& folder,
+                       GraphMemory* memory = nullptr);
+
+// Whether the two graphs give the same drawings: the same files, names, pages and includes.
+bool drawsTheSame(const IncludeGraph& a, const IncludeGraph& b);
 
 // The note for one picture that did not get the normal layout; empty when it did.
 std::string layoutNote(const Picture& picture, std::string_view what);

@@ -97,11 +97,16 @@ class Pool {
       Job job;
       job.index = next_++;
       job.text = drawingText(drawingAt_(job.index));
-      if (cache_.enabled()) {
+      if (cache_.enabled() || options_.reuse)
         job.key = layoutKey(settings(Effort::Normal), job.text);
+      if (options_.reuse && options_.reuse(job.index, job.key)) {
+        ++finished_;
+        continue;
+      }
+      if (cache_.enabled()) {
         if (std::optional<std::string> svg = cache_.find(job.key)) {
           if (options_.counts) ++options_.counts->fromCache;
-          finish(job.index, {Picture::How::Laid, std::move(*svg), {}});
+          finish(job, Picture::How::Laid, std::move(*svg));
           continue;
         }
       }
@@ -175,9 +180,9 @@ class Pool {
         failed(std::move(job), std::move(record->bytes));
       } else if (job.effort == Effort::Normal) {
         cache_.store(job.key, record->bytes);
-        finish(job.index, {Picture::How::Laid, std::move(record->bytes), {}});
+        finish(job, Picture::How::Laid, std::move(record->bytes));
       } else {
-        finish(job.index, {Picture::How::LaidFast, std::move(record->bytes), job.problem});
+        finish(job, Picture::How::LaidFast, std::move(record->bytes));
       }
     }
     if (worker.reader.broken()) ended(worker, true);
@@ -206,12 +211,17 @@ class Pool {
       retries_.push_back(std::move(job));
       return;
     }
-    finish(job.index, {Picture::How::Listed, listPicture(drawingAt_(job.index)), job.problem});
+    finish(job, Picture::How::Listed, listPicture(drawingAt_(job.index)));
   }
 
-  void finish(std::size_t index, Picture&& picture) {
+  void finish(const Job& job, Picture::How how, std::string&& svg) {
     ++finished_;
-    done_(index, std::move(picture));
+    Picture picture;
+    picture.how = how;
+    picture.svg = std::move(svg);
+    if (how != Picture::How::Laid) picture.problem = job.problem;
+    picture.key = job.key;
+    done_(job.index, std::move(picture));
   }
 
   const std::string& settings(Effort effort) {

@@ -42,6 +42,10 @@ struct LayoutOptions {
   std::string program;
   // Counted up as the pictures are made, when given.
   LayoutCounts* counts = nullptr;
+  // Asked with each drawing's key (layoutKey of the normal settings and its text) before it is
+  // looked for in the cache or laid out: true when the caller still has that drawing's picture
+  // from an export before, and the picture is then neither made nor handed on.
+  std::function<bool(std::size_t index, const std::string& key)> reuse;
 };
 
 struct Picture {
@@ -49,6 +53,7 @@ struct Picture {
   How how = How::Laid;
   std::string svg;
   std::string problem;  // why the normal layout was not used; empty when it was
+  std::string key;      // the drawing's key, when there is a cache or `reuse` asks for it
 };
 
 // Makes the pictures of drawings 0 to count - 1, asking `drawingAt` for each when its turn comes

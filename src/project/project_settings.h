@@ -55,6 +55,8 @@ struct ProjectSettings {
   // [coverage]
   double failUnder = 0;                               // 0 to 100
   std::vector<model::DeclarationKind> coverageKinds;  // all eight by default
+  // [graph]
+  bool graphCache = true;  // keep the include graph's layouts in the user's cache folder
   // [lsp]
   bool lspUndocumented = true;
 
@@ -95,6 +97,7 @@ enum class Key {
   PagesShowBitmaps,
   CoverageFailUnder,
   CoverageKinds,
+  GraphCache,
   LspUndocumented,
 };
 inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::LspUndocumented) + 1;

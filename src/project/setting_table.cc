@@ -31,7 +31,7 @@ bool& pageField(S& s) {
     .help = "show the " NAME " on the file pages", .layoutComment = COMMENT                 \
   }
 
-constexpr std::string_view kTables[] = {"scan", "site", "uml", "pages", "coverage", "lsp"};
+constexpr std::string_view kTables[] = {"scan", "site", "uml", "pages", "coverage", "graph", "lsp"};
 
 constexpr Setting kSettings[] = {
     {.key = Key::Schema,
@@ -324,6 +324,20 @@ constexpr Setting kSettings[] = {
      .valueName = "LIST",
      .group = G::Coverage,
      .help = "the kinds of declaration coverage counts, e.g. functions,actions"},
+    {.key = Key::GraphCache,
+     .table = "graph",
+     .name = "cache",
+     .type = T::Switch,
+     .field = [](S& s) -> bool& { return s.graphCache; },
+     .defaultText = "true",
+     .option = "--graph-cache",
+     .opposite = "--no-graph-cache",
+     .group = G::Export,
+     .needsGraph = true,
+     .help = "keep the include graph's layouts in the user's cache folder for the next export",
+     .layoutComment = "Keep the include graph's layouts in the user's cache folder\n"
+                      "($XDG_CACHE_HOME/tarseldoc/layouts), so that the next export lays out\n"
+                      "only the drawings that changed."},
     {.key = Key::LspUndocumented,
      .table = "lsp",
      .name = "undocumented",

@@ -1,6 +1,8 @@
 // `tarseldoc graph` and `tarseldoc export --include-graph`, run as the program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "graph_fixture.h"
 #include "support/run_process.h"
 
@@ -89,6 +91,29 @@ TEST(GraphCommand, WritesSvgOrDotAndListsTheCycles) {
   };
   EXPECT_EQ(edges(readFile(t / "full.dot")), 7u);
   EXPECT_EQ(edges(readFile(t / "g.dot")), 6u);
+}
+
+TEST(GraphCommand, NoGraphCacheKeepsNoLayouts) {
+  TempFolder t;
+  writeProject(t);
+  const std::string main = t / "game/main.c";
+  // The programs started take the cache folder from the environment.
+  const char* before = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = before ? before : "";
+  struct Case {
+    const char* option;
+    bool kept;
+  } cases[] = {{"--no-graph-cache", false}, {"--graph-cache", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string cache = t / (std::string("cache") + c.option);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const auto r =
+        runProcess(TARSELDOC_EXE, {"export", main, "-o", t / "site", "--include-graph", c.option});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(exists(cache + "/tarseldoc/layouts"), c.kept);
+  }
+  ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
 }
 
 TEST(GraphCommand, ExportWithTheGraphShowsItOnTheUmlPage) {

@@ -35,6 +35,7 @@ ProjectSettings everyKeyChanged() {
   s.showBitmaps = true;
   s.failUnder = 72.5;
   s.coverageKinds = {DeclarationKind::Views, DeclarationKind::Functions};
+  s.graphCache = false;
   s.lspUndocumented = false;
   return s;
 }
