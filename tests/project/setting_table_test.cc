@@ -26,6 +26,8 @@ ProjectSettings everyKeyChanged() {
   s.description.lines = {"First.", "", "Third, with a \\ backslash."};
   s.team.lines = {"Ann", "Bo"};
   s.templates = "tpl";
+  s.search = true;
+  s.crossLinks = true;
   s.umlEnabled = false;
   s.umlImage = "design/classes.png";
   s.umlDescription.lines = {"Below"};
