@@ -1,3 +1,5 @@
+// The algorithms of std rather than std::ranges: the fuzz build's clang cannot compile the
+// standard library's ranges::subrange, which ranges::search returns.
 #include "search/ranking.h"
 
 #include <algorithm>
@@ -16,11 +18,12 @@ bool sameFolded(char a, char b) {
 
 bool startsWithFolded(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
-         std::ranges::equal(text.substr(0, prefix.size()), prefix, sameFolded);
+         std::equal(prefix.begin(), prefix.end(), text.begin(), sameFolded);
 }
 
 bool containsFolded(std::string_view text, std::string_view part) {
-  return !std::ranges::search(text, part, sameFolded).empty();
+  return !part.empty() &&
+         std::search(text.begin(), text.end(), part.begin(), part.end(), sameFolded) != text.end();
 }
 
 bool isWordByte(char c) {
@@ -43,8 +46,8 @@ bool nameBefore(std::string_view a, std::string_view b) {
   const auto byFolded = [](char x, char y) {
     return static_cast<unsigned char>(folded(x)) < static_cast<unsigned char>(folded(y));
   };
-  if (std::ranges::lexicographical_compare(a, b, byFolded)) return true;
-  if (std::ranges::lexicographical_compare(b, a, byFolded)) return false;
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byFolded)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byFolded)) return false;
   return a < b;
 }
 
@@ -79,7 +82,7 @@ std::vector<std::size_t> rank(std::string_view query, std::span<const Candidate>
   for (std::size_t i = 0; i < candidates.size(); ++i)
     if (const std::optional<int> tier = matchTier(query, candidates[i].name, candidates[i].comment))
       found.emplace_back(*tier, i);
-  std::ranges::stable_sort(found, [&](const auto& x, const auto& y) {
+  std::stable_sort(found.begin(), found.end(), [&](const auto& x, const auto& y) {
     const Candidate& a = candidates[x.second];
     const Candidate& b = candidates[y.second];
     if (x.first != y.first) return x.first < y.first;
