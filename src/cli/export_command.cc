@@ -75,7 +75,8 @@ const std::span<const OwnOption> kExportOwnOptions;
 #endif
 
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              platform::Disk& disk, ExportMemory* memory) {
+              platform::Disk& disk, [[maybe_unused]] ExportMemory* memory) {
+  // `memory` keeps the include graph between a watch's exports; without the graph it goes unused.
   CLI::App app;
   ProjectOptions project(app, "export");
 #ifdef TARSEL_HAVE_PREVIEW
