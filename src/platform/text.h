@@ -35,6 +35,14 @@ inline bool startsWith(std::string_view text, std::string_view prefix) {
 // SVG that must show it as text.
 std::string escapeMarkup(std::string_view text);
 
+// Appends `marker` and the byte in two upper-case hex digits: "%2F" in a link, ".2F" in an id.
+inline void appendHexByte(std::string& out, char marker, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += marker;
+  out += kHex[byte >> 4];
+  out += kHex[byte & 15];
+}
+
 // The bytes as UTF-8, for whatever shows names as text (JSON, SVG): valid UTF-8 stays as it is;
 // anything else is read as Windows-1252, the code page the scripts were written in, as the pages
 // and the window show it (its five undefined bytes become the control characters of that number).

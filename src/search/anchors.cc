@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text.h"
+
 namespace tarsel::search {
 
 namespace {
@@ -27,18 +29,14 @@ std::string_view anchorPrefix(model::DeclarationKind kind) {
 }
 
 std::string anchorBase(model::DeclarationKind kind, std::string_view name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string id(anchorPrefix(kind));
   id += '-';
   for (char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (keptAsIs(byte)) {
+    if (keptAsIs(byte))
       id += c;
-    } else {
-      id += '.';
-      id += kHex[byte >> 4];
-      id += kHex[byte & 15];
-    }
+    else
+      platform::appendHexByte(id, '.', byte);
   }
   return id;
 }

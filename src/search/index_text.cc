@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/text.h"
+
 namespace tarsel::search {
 
 std::string keyOf(std::string_view utf8) {
@@ -183,18 +185,14 @@ bool plainInLinks(std::string_view path) {
 }
 
 std::string linkPath(std::string_view path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   if (plainInLinks(path)) return std::string(path);
   std::string out;
   for (const char ch : path) {
     const auto c = static_cast<unsigned char>(ch);
-    if (keptInLinks(ch)) {
+    if (keptInLinks(ch))
       out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
+    else
+      platform::appendHexByte(out, '%', c);
   }
   return out;
 }
