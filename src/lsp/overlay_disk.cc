@@ -18,23 +18,34 @@ void OverlayDisk::remove(std::string_view path) {
 }
 
 void OverlayDisk::refresh() {
-  below_.forgetListings();
+  forgetListings();
   for (Buffer& b : buffers_) b.identity = below_.fileIdentity(b.path);
+}
+
+const std::optional<std::string>& OverlayDisk::identityBelow(std::string_view path) {
+  const auto [at, isNew] = identities_.try_emplace(std::string(path));
+  if (isNew) at->second = below_.fileIdentity(path);
+  return at->second;
 }
 
 const OverlayDisk::Buffer* OverlayDisk::bufferFor(std::string_view path) {
   if (buffers_.empty()) return nullptr;
   for (const Buffer& b : buffers_)
     if (b.path == path) return &b;
-  const std::optional<std::string> identity = below_.fileIdentity(path);
-  if (!identity) return nullptr;
+  return bufferFor(path, identityBelow(path));
+}
+
+const OverlayDisk::Buffer* OverlayDisk::bufferFor(std::string_view path,
+                                                  const std::optional<std::string>& identity) {
   for (const Buffer& b : buffers_)
-    if (b.identity == identity) return &b;
+    if (b.path == path || (identity && b.identity == identity)) return &b;
   return nullptr;
 }
 
 bool OverlayDisk::isFile(std::string_view path) {
-  return bufferFor(path) || below_.isFile(path);
+  // A buffer under another spelling stands for a file that the disk has too.
+  return std::ranges::any_of(buffers_, [&](const Buffer& b) { return b.path == path; }) ||
+         below_.isFile(path);
 }
 
 std::string OverlayDisk::readStart(std::string_view path, std::size_t limit) {
@@ -51,14 +62,22 @@ void OverlayDisk::makeFolders(std::string_view path) {
 }
 
 std::optional<std::string> OverlayDisk::fileIdentity(std::string_view path) {
-  if (const Buffer* b = bufferFor(path)) return b->identity ? *b->identity : b->path;
-  return below_.fileIdentity(path);
+  const std::optional<std::string>& identity = identityBelow(path);
+  if (const Buffer* b = bufferFor(path, identity)) return b->identity ? *b->identity : b->path;
+  return identity;
 }
 
 std::optional<platform::FileStamp> OverlayDisk::fileStamp(std::string_view path) {
-  if (const Buffer* b = bufferFor(path))
+  std::optional<platform::FileStamp> stamp = below_.fileStamp(path);
+  // The look at the file answers for its identity too, until the listings are forgotten.
+  const std::optional<std::string>& identity =
+      identities_
+          .insert_or_assign(std::string(path),
+                            stamp ? std::optional(stamp->identity) : std::optional<std::string>())
+          .first->second;
+  if (const Buffer* b = bufferFor(path, identity))
     return platform::FileStamp{b->identity ? *b->identity : b->path, std::nullopt, std::nullopt};
-  return below_.fileStamp(path);
+  return stamp;
 }
 
 }  // namespace tarsel::lsp

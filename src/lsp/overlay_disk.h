@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/disk.h"
@@ -31,7 +32,10 @@ class OverlayDisk : public platform::Disk {
   bool copyFile(std::string_view, std::string_view) override { return false; }
   bool copyFolder(std::string_view, std::string_view) override { return false; }
   void makeFolders(std::string_view path) override;
-  void forgetListings() override { below_.forgetListings(); }
+  void forgetListings() override {
+    below_.forgetListings();
+    identities_.clear();
+  }
   std::optional<std::string> fileIdentity(std::string_view path) override;
   // A buffer's file is never taken as unchanged: its text may differ from the disk's.
   std::optional<platform::FileStamp> fileStamp(std::string_view path) override;
@@ -46,10 +50,18 @@ class OverlayDisk : public platform::Disk {
     std::optional<std::string> identity;  // of the file below, when there is one
     std::string text;
   };
+  // The buffer whose file the path names; `identity` is the disk's identity of that path when it
+  // is known already.
   const Buffer* bufferFor(std::string_view path);
+  const Buffer* bufferFor(std::string_view path, const std::optional<std::string>& identity);
+  // The disk's identity of the path, asked once until the listings are forgotten: a scan asks
+  // about each file's stamp, its bytes and its identity in turn, and the disk below answers each
+  // of those with a look at the file.
+  const std::optional<std::string>& identityBelow(std::string_view path);
 
   platform::Disk& below_;
   std::vector<Buffer> buffers_;  // an editor holds few open
+  std::unordered_map<std::string, std::optional<std::string>> identities_;
 };
 
 }  // namespace tarsel::lsp
