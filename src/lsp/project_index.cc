@@ -14,21 +14,43 @@ void ProjectIndex::fileStarted(std::string_view path, model::ProjectNode) {
   if (isNew) files_.push_back({std::string(path), std::move(identity)});
 }
 
+std::string_view ProjectIndex::store(std::string_view text) {
+  if (text.empty()) return {};
+  constexpr std::size_t kBlock = 256 * 1024;
+  if (blockUsed_ + text.size() > blockSize_) {
+    blockSize_ = std::max(kBlock, text.size());
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+    blockUsed_ = 0;
+  }
+  char* at = blocks_.back().get() + blockUsed_;
+  std::ranges::copy(text, at);
+  blockUsed_ += text.size();
+  return {at, text.size()};
+}
+
 void ProjectIndex::declarationFound(model::DeclarationKind kind, std::size_t line,
                                     const scan::Declaration& declaration) {
   if (current_ == kSkipped) return;
   const std::string_view name = scan::cleanstring(declaration.name);
   if (name.empty()) return;
-  byName_.emplace(std::string(name), declarations_.size());
-  declarations_.push_back({kind, static_cast<std::uint32_t>(line), std::string(name),
-                           std::string(declaration.comment), current_});
+  byName_.push_back(
+      {std::hash<std::string_view>{}(name), static_cast<std::uint32_t>(declarations_.size())});
+  declarations_.push_back({kind, static_cast<std::uint32_t>(line),
+                           static_cast<std::uint32_t>(current_), store(name),
+                           store(declaration.comment)});
 }
 
 std::vector<const IndexedDeclaration*> ProjectIndex::named(std::string_view name) const {
+  if (sortedNames_ != byName_.size()) {
+    std::ranges::sort(byName_);
+    sortedNames_ = byName_.size();
+  }
   std::vector<const IndexedDeclaration*> found;
-  const auto [first, last] = byName_.equal_range(std::string(name));
-  for (auto it = first; it != last; ++it) found.push_back(&declarations_[it->second]);
-  std::ranges::sort(found);  // in the order they were met
+  const std::size_t hash = std::hash<std::string_view>{}(name);
+  const auto same = std::ranges::equal_range(byName_, hash, {}, &Hashed::hash);
+  // In the order they were met: the declarations' numbers are sorted within one hash.
+  for (const Hashed& h : same)
+    if (declarations_[h.declaration].name == name) found.push_back(&declarations_[h.declaration]);
   return found;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +18,13 @@
 
 namespace tarsel::lsp {
 
+// Its texts live in the index's store, as long as the index.
 struct IndexedDeclaration {
   model::DeclarationKind kind;
-  std::uint32_t line;  // from 0
-  std::string name;    // without the blanks around it
-  std::string comment;
-  std::size_t file;  // in ProjectIndex::files()
+  std::uint32_t line;     // from 0
+  std::uint32_t file;     // in ProjectIndex::files()
+  std::string_view name;  // without the blanks around it
+  std::string_view comment;
 };
 
 // An #include that closes a cycle: the includer's directive leads back to a file that the
@@ -47,7 +50,7 @@ class ProjectIndex : public scan::ScanObserver {
   void includeMet(std::string_view includer, std::string_view included, Include what) override;
 
   const std::vector<IndexedFile>& files() const { return files_; }
-  const std::vector<IndexedDeclaration>& declarations() const { return declarations_; }
+  const std::deque<IndexedDeclaration>& declarations() const { return declarations_; }
   // The declarations of that name, in the order the scan met them.
   std::vector<const IndexedDeclaration*> named(std::string_view name) const;
   // The cycles of includes, each found once, at the directive the scan's order meets last;
@@ -59,8 +62,21 @@ class ProjectIndex : public scan::ScanObserver {
   platform::Disk& disk_;
   std::vector<IndexedFile> files_;
   std::unordered_map<std::string, std::size_t> fileByIdentity_;
-  std::vector<IndexedDeclaration> declarations_;
-  std::unordered_multimap<std::string, std::size_t> byName_;
+  // A big project declares hundreds of thousands of names: each costs its bytes in the store and
+  // a few words here, not an allocation of its own. A deque grows without copying what it holds.
+  std::deque<IndexedDeclaration> declarations_;
+  // The declarations by the hash of their names, sorted on the first question: a scan that
+  // looked each name up as it came would pay a few misses of the cache for every declaration.
+  struct Hashed {
+    std::size_t hash;
+    std::uint32_t declaration;
+    friend auto operator<=>(const Hashed&, const Hashed&) = default;
+  };
+  mutable std::vector<Hashed> byName_;
+  mutable std::size_t sortedNames_ = 0;  // how many of byName_ are in order
+  std::string_view store(std::string_view text);
+  std::vector<std::unique_ptr<char[]>> blocks_;  // filled in turn, never moved
+  std::size_t blockUsed_ = 0, blockSize_ = 0;
   std::size_t current_ = kSkipped;  // the file whose declarations come in
   // Every directive that led to a file, by path as the scan spelled it, in the scan's order.
   std::vector<std::pair<std::string, std::string>> includes_;
