@@ -127,6 +127,7 @@ std::vector<LineDeclaration> declarationsIn(model::ProjectTree& store, const std
 Workspace::Workspace(Server& server, platform::Disk& disk, WatchMaker makeWatch)
     : server_(server), overlay_(disk), makeWatch_(std::move(makeWatch)) {
   server.beforeEachMessage([this] {
+    forgetTextsOverBudget();
     if (watch_ && watch_->takeChanged()) filesChanged();
   });
   server.onInitialize([this](const json& p, json& c) { initialize(p, c); });
@@ -191,9 +192,12 @@ void Workspace::watchScannedFolders() {
     if (!scanned.project) continue;
     if (!scanned.project->setup.projectFile.empty())
       folders.insert(platform::toDiskPath(scanned.project->setup.folder()));
+    // Files in one folder as the scan spelled it are in one folder on the disk: one look each.
+    std::set<std::string_view> spelled;
     for (const IndexedFile& file : scanned.project->index.files())
-      folders.insert(
-          platform::toDiskPath(std::string(platform::folderPart(diskSpelling(file.path)))));
+      if (spelled.insert(platform::folderPart(file.path)).second)
+        folders.insert(
+            platform::toDiskPath(std::string(platform::folderPart(diskSpelling(file.path)))));
   }
   watch_->watch(std::vector<std::string>(folders.begin(), folders.end()));
 }
@@ -208,7 +212,7 @@ std::string Workspace::pathOf(const json& textDocument) const {
 void Workspace::changedAll(bool includesMayChange) {
   ++generation_;
   if (includesMayChange) ++includesGeneration_;
-  texts_.clear();
+  forgetTexts();
 }
 
 void Workspace::opened(const json& params) {
@@ -278,6 +282,15 @@ void Workspace::filesChanged() {
   publishDiagnostics();
 }
 
+void Workspace::forgetTexts() {
+  texts_.clear();
+  textBytes_ = 0;
+}
+
+void Workspace::forgetTextsOverBudget() {
+  if (textBytes_ > kMostTextBytes) forgetTexts();
+}
+
 const Workspace::FileText* Workspace::textOf(const std::string& path) {
   if (const auto known = texts_.find(path); known != texts_.end()) return &known->second;
   std::string bytes;
@@ -288,6 +301,7 @@ const Workspace::FileText* Workspace::textOf(const std::string& path) {
     return nullptr;
   }
   const ByteEncoding encoding = encodingOf(bytes);
+  textBytes_ += bytes.size();
   return &texts_.emplace(path, FileText{platform::LineList::fromBytes(std::move(bytes)), encoding})
               .first->second;
 }
@@ -313,6 +327,7 @@ ScannedProject& Workspace::projectOf(const std::string& path) {
   Scanned& scanned =
       projects_[setup.projectFile.empty() ? "main:" + setup.main : setup.projectFile];
   if (!scanned.project || scanned.generation != generation_) {
+    scanned.project.reset();  // the old scan's index is let go before the new one is built
     scanned.project = scanScripts(overlay_, setup);
     scanned.generation = generation_;
     scanned.includesGeneration = includesGeneration_;
@@ -503,39 +518,50 @@ json Workspace::documentSymbols(const json& params) {
 void Workspace::publishDiagnostics() {
   // The include graph comes from a scan. When there is none yet, the rest is shown at once, and
   // a file's diagnostics are sent again only when the scan finds cycles in it.
+  std::vector<Diagnostics> found;
   bool graphMissing = false;
   for (const auto& [uri, document] : documents_) {
-    std::size_t cycles = 0;
+    found.push_back(diagnosticsOf(document, false));
     server_.notify("textDocument/publishDiagnostics",
-                   {{"uri", uri}, {"diagnostics", diagnosticsOf(document, false, cycles)}});
-    graphMissing = graphMissing || cycles == kNoGraph;
+                   {{"uri", uri}, {"diagnostics", found.back().all()}});
+    graphMissing = graphMissing || found.back().cycles == kNoGraph;
   }
   if (!graphMissing) return;
+  auto kept = found.begin();
   for (const auto& [uri, document] : documents_) {
-    std::size_t cycles = 0;
-    json diagnostics = diagnosticsOf(document, true, cycles);
-    if (cycles > 0)
+    Diagnostics& diagnostics = *kept++;
+    const FileText* text = textOf(document.path);
+    if (!text) continue;
+    diagnostics.cycles = addCycleDiagnostics(document, *text, true, diagnostics.cycle);
+    if (diagnostics.cycles > 0)
       server_.notify("textDocument/publishDiagnostics",
-                     {{"uri", uri}, {"diagnostics", std::move(diagnostics)}});
+                     {{"uri", uri}, {"diagnostics", diagnostics.all()}});
   }
 }
 
-json Workspace::diagnosticsOf(const Document& document, bool scan, std::size_t& cycles) {
-  json diagnostics = json::array();
+json Workspace::Diagnostics::all() const {
+  json out = missing;
+  for (const json* part : {&cycle, &undocumented})
+    for (const json& d : *part) out.push_back(d);
+  return out;
+}
+
+Workspace::Diagnostics Workspace::diagnosticsOf(const Document& document, bool scan) {
+  Diagnostics out;
   const FileText* text = textOf(document.path);
-  if (!text) return diagnostics;
+  if (!text) return out;
   for (const IncludeAt& include : includesOf(text->lines)) {
     if (exists(includedPath(document.path, include))) continue;
-    diagnostics.push_back(
+    out.missing.push_back(
         {{"range", range(document.path, include.start, include.end)},
          {"severity", kWarning},
          {"source", "tarseldoc"},
          {"message", clientText("\"" + include.name + "\" was not found; looked in " +
                                 diskSpelling(std::string(platform::folderPart(document.path))))}});
   }
-  cycles = addCycleDiagnostics(document, *text, scan, diagnostics);
-  addUndocumentedDiagnostics(document, *text, diagnostics);
-  return diagnostics;
+  out.cycles = addCycleDiagnostics(document, *text, scan, out.cycle);
+  addUndocumentedDiagnostics(document, *text, out.undocumented);
+  return out;
 }
 
 std::size_t Workspace::addCycleDiagnostics(const Document& document, const FileText& text,
@@ -606,6 +632,7 @@ json Workspace::workspaceSymbols(const json& params) {
          {"kind", kSymbolKinds[model::indexOf(d->kind)]},
          {"location", nameLocation(*d, *project)},
          {"containerName", shownPath(project->index.files()[d->file].path, project->setup)}});
+    forgetTextsOverBudget();
   }
   return symbols;
 }
@@ -619,7 +646,8 @@ json Workspace::completion(const json& params) {
   // The part of the name before the cursor.
   std::size_t start = 0;
   const bool inName = !wordAt(line, a->byte, start).empty() && start < a->byte;
-  const std::string_view prefix = inName ? line.substr(start, a->byte - start) : "";
+  // Copied: the asked file's text may be let go while the answer is built.
+  const std::string prefix(inName ? line.substr(start, a->byte - start) : "");
   ScannedProject& project = projectOf(a->path);
   json items = json::array();
   std::set<std::pair<std::string_view, model::DeclarationKind>> offered;
@@ -635,6 +663,7 @@ json Workspace::completion(const json& params) {
                  {"detail", singular(d.kind)},
                  {"documentation", markdown(declarationText(d, project))}};
     items.push_back(std::move(item));
+    forgetTextsOverBudget();  // the items may come from a thousand files
   }
   return {{"isIncomplete", cut}, {"items", std::move(items)}};
 }
@@ -709,6 +738,7 @@ json Workspace::references(const json& params) {
       locations.push_back({{"uri", uriFromPath(diskSpelling(path))},
                            {"range", range(path, place, {place.line, place.byte + name.size()})}});
     }
+    forgetTextsOverBudget();  // every file of the project is read
   }
   return locations;
 }

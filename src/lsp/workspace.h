@@ -67,7 +67,13 @@ class Workspace {
 
   std::string pathOf(const nlohmann::json& textDocument) const;
   // The file's lines as the editor has them: its buffer, else the disk's file; none when neither.
+  // Kept until the next change of a file, or until the kept files outgrow kMostTextBytes.
   const FileText* textOf(const std::string& path);
+  // Forgets the files read when they hold more than kMostTextBytes: the texts that textOf gave
+  // out are gone then, so it is called only where none of them is held.
+  static constexpr std::size_t kMostTextBytes = 8 << 20;
+  void forgetTextsOverBudget();
+  void forgetTexts();
   std::optional<Asked> asked(const nlohmann::json& params);
   ScannedProject& projectOf(const std::string& path);
   // The project's last scan while no directive changed since it, else a new one when `scan`
@@ -89,10 +95,18 @@ class Workspace {
   std::string includeText(const std::string& path, const IncludeAt& include,
                           const ProjectSetup& setup);
   void publishDiagnostics();
-  // A buffer's diagnostics; `cycles` is set to the number of cycles found, or to kNoGraph when
-  // there was no include graph without a scan and `scan` is false.
+  // A buffer's diagnostics in their three parts, kept apart so that the cycles found by a later
+  // scan join the rest without working it out again. `cycles` is the number of cycles found, or
+  // kNoGraph when there was no include graph without a scan and `scan` is false.
   static constexpr std::size_t kNoGraph = SIZE_MAX;
-  nlohmann::json diagnosticsOf(const Document& document, bool scan, std::size_t& cycles);
+  struct Diagnostics {
+    nlohmann::json missing = nlohmann::json::array();  // includes that are not found
+    nlohmann::json cycle = nlohmann::json::array();
+    nlohmann::json undocumented = nlohmann::json::array();
+    std::size_t cycles = 0;
+    nlohmann::json all() const;
+  };
+  Diagnostics diagnosticsOf(const Document& document, bool scan);
   std::size_t addCycleDiagnostics(const Document& document, const FileText& text, bool scan,
                                   nlohmann::json& out);
   void addUndocumentedDiagnostics(const Document& document, const FileText& text,
@@ -112,6 +126,7 @@ class Workspace {
   std::uint64_t generation_ = 1;               // raised by every change of a file
   std::uint64_t includesGeneration_ = 1;       // raised by every change that may move includes
   std::map<std::string, FileText> texts_;      // files read since the last change
+  std::size_t textBytes_ = 0;                  // the bytes of those files
   std::set<std::string> told_;                 // the messages about project files shown once
   // Without the editor's word on changed files, the server's own watch of the projects' folders.
   std::unique_ptr<ProjectWatch> watch_;
