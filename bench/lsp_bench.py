@@ -105,6 +105,12 @@ def main():
     client.wait_for("textDocument/publishDiagnostics", uri(main_c))
     first = time.perf_counter() - start
     print(f"initialize to first diagnostics: {first * 1000:.0f} ms")
+    # The first question about a name waits for the project's scan, which opening started.
+    t = time.perf_counter()
+    client.request("textDocument/hover", {"textDocument": {"uri": uri(main_c)},
+                                          "position": {"line": 0, "character": 0}})
+    print(f"first diagnostics to the scan's first answer: "
+          f"{(time.perf_counter() - t) * 1000:.0f} ms")
 
     # Random positions in random files of the project, on names where there are some.
     lines_of = {}
