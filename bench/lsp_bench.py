@@ -62,6 +62,12 @@ class Client:
                     uri is None or message["params"].get("uri") == uri):
                 return message
 
+    def cpu_seconds(self):
+        """The processor time the server has had, to the nanosecond: on a loaded machine its
+        requests also wait for a processor, and this leaves the waiting out."""
+        with open(f"/proc/{self.process.pid}/schedstat") as f:
+            return int(f.read().split()[0]) / 1e9
+
     def peak_kib(self):
         for line in open(f"/proc/{self.process.pid}/status"):
             if line.startswith("VmHWM:"):
@@ -85,6 +91,8 @@ def main():
     parser.add_argument("--requests", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--main", default="main.c", help="the main script, in PROJECT_FOLDER")
+    parser.add_argument("--slowest", type=int, default=0,
+                        help="list the N slowest hover and definition requests")
     args = parser.parse_args()
     folder = os.path.abspath(args.project)
     if not os.path.exists(os.path.join(folder, "tarseldoc.toml")):
@@ -111,11 +119,14 @@ def main():
                                           "position": {"line": 0, "character": 0}})
     print(f"first diagnostics to the scan's first answer: "
           f"{(time.perf_counter() - t) * 1000:.0f} ms")
+    scanned_kib = client.peak_kib()
 
     # Random positions in random files of the project, on names where there are some.
     lines_of = {}
     for kind in ("hover", "definition"):
         times = []
+        cpu_times = []
+        places = []
         for _ in range(args.requests):
             path = rng.choice(scripts)
             if path not in lines_of:
@@ -124,12 +135,21 @@ def main():
             line = rng.randrange(len(lines))
             character = rng.randrange(len(lines[line]) + 1)
             t = time.perf_counter()
+            cpu = client.cpu_seconds()
             client.request(f"textDocument/{kind}", {
                 "textDocument": {"uri": uri(path)},
                 "position": {"line": line, "character": character}})
             times.append(time.perf_counter() - t)
+            cpu_times.append(client.cpu_seconds() - cpu)
+            places.append((cpu_times[-1], times[-1], os.path.relpath(path, folder), line,
+                           character))
         print(f"{kind}: p50 {percentile(times, 50) * 1000:.2f} ms, "
-              f"p99 {percentile(times, 99) * 1000:.2f} ms over {len(times)}")
+              f"p99 {percentile(times, 99) * 1000:.2f} ms over {len(times)}; the server's "
+              f"processor time p50 {percentile(cpu_times, 50) * 1000:.2f} ms, "
+              f"p99 {percentile(cpu_times, 99) * 1000:.2f} ms")
+        for cpu, took, path, line, character in sorted(places, reverse=True)[:args.slowest]:
+            print(f"  {cpu * 1000:.2f} ms of processor time ({took * 1000:.2f} ms in all) at "
+                  f"{path}:{line + 1}:{character + 1}")
 
     # A keystroke in the middle of the longest file (1,000 lines in L): its symbols and
     # diagnostics again.
@@ -161,8 +181,9 @@ def main():
     scan = subprocess.run(["/usr/bin/time", "-f", "%M", args.tarseldoc, "scan", main_c],
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     scan_kib = int(scan.stderr.strip().splitlines()[-1])
-    print(f"peak memory: server {server_kib / 1024:.0f} MiB, scan {scan_kib / 1024:.0f} MiB "
-          f"({server_kib / scan_kib:.1f} x)")
+    print(f"peak memory: server {scanned_kib / 1024:.0f} MiB after its scan "
+          f"({scanned_kib / scan_kib:.1f} x), {server_kib / 1024:.0f} MiB at the end "
+          f"({server_kib / scan_kib:.1f} x); scan {scan_kib / 1024:.0f} MiB")
 
 
 if __name__ == "__main__":

@@ -40,11 +40,14 @@ void ProjectIndex::declarationFound(model::DeclarationKind kind, std::size_t lin
                            store(declaration.comment)});
 }
 
+void ProjectIndex::sortNames() const {
+  if (sortedNames_ == byName_.size()) return;
+  std::ranges::sort(byName_);
+  sortedNames_ = byName_.size();
+}
+
 std::vector<const IndexedDeclaration*> ProjectIndex::named(std::string_view name) const {
-  if (sortedNames_ != byName_.size()) {
-    std::ranges::sort(byName_);
-    sortedNames_ = byName_.size();
-  }
+  sortNames();
   std::vector<const IndexedDeclaration*> found;
   const std::size_t hash = std::hash<std::string_view>{}(name);
   const auto same = std::ranges::equal_range(byName_, hash, {}, &Hashed::hash);

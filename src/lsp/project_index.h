@@ -53,6 +53,9 @@ class ProjectIndex : public scan::ScanObserver {
   const std::deque<IndexedDeclaration>& declarations() const { return declarations_; }
   // The declarations of that name, in the order the scan met them.
   std::vector<const IndexedDeclaration*> named(std::string_view name) const;
+  // Puts the names in order once the scan has ended, so that the first question does not wait
+  // for it; named() does it itself when it was not done.
+  void sortNames() const;
   // The cycles of includes, each found once, at the directive the scan's order meets last;
   // looked for on the first call. `main` is the main script's path.
   const std::vector<IncludeCycle>& cycles(std::string_view main);

@@ -92,6 +92,7 @@ std::unique_ptr<ScannedProject> scanScripts(platform::Disk& disk, const ProjectS
   } catch (const platform::FileError& e) {
     scanned->messages.emplace_back(e.what());
   }
+  scanned->index.sortNames();
   scanned->searchFolders = state.searchFolders;
   return scanned;
 }
