@@ -115,10 +115,12 @@ def main():
     print(f"initialize to first diagnostics: {first * 1000:.0f} ms")
     # The first question about a name waits for the project's scan, which opening started.
     t = time.perf_counter()
+    cpu = client.cpu_seconds()
     client.request("textDocument/hover", {"textDocument": {"uri": uri(main_c)},
                                           "position": {"line": 0, "character": 0}})
     print(f"first diagnostics to the scan's first answer: "
-          f"{(time.perf_counter() - t) * 1000:.0f} ms")
+          f"{(time.perf_counter() - t) * 1000:.0f} ms; the server's processor time "
+          f"{(client.cpu_seconds() - cpu) * 1000:.0f} ms")
     scanned_kib = client.peak_kib()
 
     # Random positions in random files of the project, on names where there are some.

@@ -351,6 +351,62 @@ TEST_F(LspProject, ReferencesAreTheNamesWordsInTheProjectsCode) {
   EXPECT_TRUE(c.answer(3)["result"].is_null());
 }
 
+// The files a request reads are let go once they outgrow the server's budget (8 MiB), in the
+// middle of a request that reads many: the answers stay whole and right.
+TEST(LspBigFiles, AnswersThatReadMoreThanTheKeptFilesHoldStayRight) {
+  TempFolder t;
+  t.write("tarseldoc.toml", "main = \"game.c\"\n");
+  const std::string game =
+      "#include \"big1.h\"\n#include \"big2.h\"\n#include \"big3.h\"\n  big_1; big_\n";
+  t.write("game.c", game);
+  std::string padding;
+  for (int i = 0; i < 120'000; ++i) padding += "// padding padding padding\n";
+  const std::size_t lastLine = 1 + 120'000;
+  for (int k = 1; k <= 3; ++k)
+    t.write("big" + std::to_string(k) + ".h",
+            "var big_" + std::to_string(k) + " = " + std::to_string(k) + "; // big one number " +
+                std::to_string(k) + "\n" + padding + "big_1 = big_" + std::to_string(k) + ";\n");
+  const auto uri = [&](std::string_view file) { return lsp::uriFromPath(t / file); };
+  const json here = {{"textDocument", {{"uri", uri("game.c")}}},
+                     {"position", {{"line", 3}, {"character", 13}}}};
+  json onName = here;
+  onName["position"]["character"] = 3;
+  const Conversation c = converse(
+      initialized(json::object(), {{"workspaceFolders",
+                                    {{{"uri", lsp::uriFromPath(t.path())}, {"name", "big"}}}}}) +
+      notification(
+          "textDocument/didOpen",
+          {{"textDocument",
+            {{"uri", uri("game.c")}, {"languageId", "c"}, {"version", 1}, {"text", game}}}}) +
+      request(1, "textDocument/references", onName) + request(2, "textDocument/completion", here) +
+      request(3, "workspace/symbol", {{"query", "big_"}}) +
+      request(4, "textDocument/hover", onName) + shutdownAndExit());
+  std::vector<std::pair<std::string, std::size_t>> places;  // file, line
+  for (const json& at : c.answer(1)["result"])
+    places.emplace_back(at["uri"], at["range"]["start"]["line"]);
+  const std::vector<std::pair<std::string, std::size_t>> expected = {
+      {uri("game.c"), 3},        {uri("big1.h"), 0},        {uri("big1.h"), lastLine},
+      {uri("big1.h"), lastLine}, {uri("big2.h"), lastLine}, {uri("big3.h"), lastLine}};
+  EXPECT_EQ(places, expected);
+  const json& items = c.answer(2)["result"]["items"];
+  ASSERT_EQ(items.size(), 3u) << items.dump();
+  const json& symbols = c.answer(3)["result"];
+  ASSERT_EQ(symbols.size(), 3u) << symbols.dump();
+  for (int k = 1; k <= 3; ++k) {
+    const std::string name = "big_" + std::to_string(k);
+    EXPECT_EQ(items[k - 1]["label"], name);
+    const std::string documentation = items[k - 1]["documentation"]["value"];
+    EXPECT_NE(documentation.find("var " + name + " = " + std::to_string(k) + ";"),
+              std::string::npos)
+        << documentation;
+    EXPECT_NE(documentation.find("big one number " + std::to_string(k)), std::string::npos);
+    EXPECT_EQ(symbols[k - 1]["name"], name);
+    EXPECT_EQ(symbols[k - 1]["location"]["range"]["start"], json({{"line", 0}, {"character", 4}}));
+  }
+  EXPECT_NE(c.answer(4)["result"]["contents"]["value"].get<std::string>().find("big one number 1"),
+            std::string::npos);
+}
+
 std::vector<json> diagnosticsOf(const Conversation& c, const std::string& uri) {
   std::vector<json> published;
   for (const json& n : c.notifications("textDocument/publishDiagnostics"))
