@@ -213,6 +213,7 @@ void Workspace::changedAll(bool includesMayChange) {
   ++generation_;
   if (includesMayChange) ++includesGeneration_;
   forgetTexts();
+  setups_.clear();
 }
 
 void Workspace::opened(const json& params) {
@@ -222,7 +223,7 @@ void Workspace::opened(const json& params) {
   overlay_.put(path, text);
   documents_[document.at("uri").get<std::string>()] = {path, std::move(text)};
   changedAll();
-  tellAboutProjectFile(findProject(overlay_, path, workspaceFolders_));
+  tellAboutProjectFile(setupOf(path));
   publishDiagnostics();
 }
 
@@ -282,6 +283,12 @@ void Workspace::filesChanged() {
   publishDiagnostics();
 }
 
+const ProjectSetup& Workspace::setupOf(const std::string& path) {
+  const auto [at, isNew] = setups_.try_emplace(path);
+  if (isNew) at->second = findProject(overlay_, path, workspaceFolders_);
+  return at->second;
+}
+
 void Workspace::forgetTexts() {
   texts_.clear();
   textBytes_ = 0;
@@ -322,7 +329,7 @@ std::optional<Workspace::Asked> Workspace::asked(const json& params) {
 }
 
 ScannedProject& Workspace::projectOf(const std::string& path) {
-  ProjectSetup setup = findProject(overlay_, path, workspaceFolders_);
+  const ProjectSetup& setup = setupOf(path);
   tellAboutProjectFile(setup);
   Scanned& scanned =
       projects_[setup.projectFile.empty() ? "main:" + setup.main : setup.projectFile];
@@ -337,7 +344,7 @@ ScannedProject& Workspace::projectOf(const std::string& path) {
 }
 
 ScannedProject* Workspace::includeGraphOf(const std::string& path, bool scan) {
-  const ProjectSetup setup = findProject(overlay_, path, workspaceFolders_);
+  const ProjectSetup setup = setupOf(path);
   const auto known =
       projects_.find(setup.projectFile.empty() ? "main:" + setup.main : setup.projectFile);
   if (known != projects_.end() && known->second.project &&
@@ -353,8 +360,7 @@ std::vector<ScannedProject*> Workspace::openProjects() {
   if (paths.empty())
     for (const std::string& folder : workspaceFolders_) {
       const std::string inside = folder.ends_with('/') ? folder : folder + "/";
-      if (!findProject(overlay_, inside, workspaceFolders_).projectFile.empty())
-        paths.push_back(inside);
+      if (!setupOf(inside).projectFile.empty()) paths.push_back(inside);
     }
   std::vector<ScannedProject*> projects;
   for (const std::string& path : paths) {
@@ -445,7 +451,7 @@ json Workspace::hover(const json& params) {
   if (!a) return nullptr;
   for (const IncludeAt& include : includesOf(a->text->lines)) {
     if (!include.covers(a->line)) continue;
-    const ProjectSetup setup = findProject(overlay_, a->path, workspaceFolders_);
+    const ProjectSetup setup = setupOf(a->path);
     return {{"contents", markdown(includeText(a->path, include, setup))},
             {"range", range(a->path, include.start, include.end)}};
   }
@@ -488,7 +494,7 @@ json Workspace::documentSymbols(const json& params) {
   const std::string path = pathOf(params.at("textDocument"));
   const FileText* text = textOf(path);
   if (!text) return json::array();
-  const ProjectSetup setup = findProject(overlay_, path, workspaceFolders_);
+  const ProjectSetup setup = setupOf(path);
   std::array<json, model::kDeclarationKindCount> groups;
   model::ProjectTree store;
   for (const LineDeclaration& d : declarationsIn(store, path, text->lines, setup)) {
@@ -596,7 +602,7 @@ std::size_t Workspace::addCycleDiagnostics(const Document& document, const FileT
 
 void Workspace::addUndocumentedDiagnostics(const Document& document, const FileText& text,
                                            json& out) {
-  const ProjectSetup setup = findProject(overlay_, document.path, workspaceFolders_);
+  const ProjectSetup setup = setupOf(document.path);
   if (!setup.undocumented) return;
   model::ProjectTree store;
   for (const LineDeclaration& d : declarationsIn(store, document.path, text.lines, setup)) {

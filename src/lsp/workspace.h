@@ -76,6 +76,9 @@ class Workspace {
   void forgetTexts();
   std::optional<Asked> asked(const nlohmann::json& params);
   ScannedProject& projectOf(const std::string& path);
+  // findProject's answer for the file, kept until the next change of a file: a hover would
+  // otherwise read the project file again.
+  const ProjectSetup& setupOf(const std::string& path);
   // The project's last scan while no directive changed since it, else a new one when `scan`
   // (none without): enough for the include graph.
   ScannedProject* includeGraphOf(const std::string& path, bool scan);
@@ -121,13 +124,14 @@ class Workspace {
   OverlayDisk overlay_;
   WatchMaker makeWatch_;
   std::vector<std::string> workspaceFolders_;
-  std::map<std::string, Document> documents_;  // by URI
-  std::map<std::string, Scanned> projects_;    // by project file, or by main script
-  std::uint64_t generation_ = 1;               // raised by every change of a file
-  std::uint64_t includesGeneration_ = 1;       // raised by every change that may move includes
-  std::map<std::string, FileText> texts_;      // files read since the last change
-  std::size_t textBytes_ = 0;                  // the bytes of those files
-  std::set<std::string> told_;                 // the messages about project files shown once
+  std::map<std::string, Document> documents_;   // by URI
+  std::map<std::string, Scanned> projects_;     // by project file, or by main script
+  std::uint64_t generation_ = 1;                // raised by every change of a file
+  std::uint64_t includesGeneration_ = 1;        // raised by every change that may move includes
+  std::map<std::string, FileText> texts_;       // files read since the last change
+  std::size_t textBytes_ = 0;                   // the bytes of those files
+  std::map<std::string, ProjectSetup> setups_;  // by file, since the last change
+  std::set<std::string> told_;                  // the messages about project files shown once
   // Without the editor's word on changed files, the server's own watch of the projects' folders.
   std::unique_ptr<ProjectWatch> watch_;
 };
