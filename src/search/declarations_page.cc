@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <string>
+#include <unordered_map>
 
 #include "platform/text.h"
 
@@ -47,68 +49,138 @@ int compareNames(std::string_view a, std::string_view b) {
   return a.compare(b);
 }
 
-// Appends the text with markup's characters as references; most names need none.
-void appendText(std::string& out, std::string_view text) {
-  if (text.find_first_of("&<>\"'") == std::string_view::npos) {
-    out += text;
-    return;
+// Eight bytes of a name from `from` without case, as a number that orders as compareNames does
+// up to the first difference; a name that ends first is padded with zeros.
+std::uint64_t foldedPrefix(std::string_view name, std::size_t from) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = from; i < from + 8; ++i) {
+    const char c = i < name.size() ? name[i] : '\0';
+    prefix = prefix << 8 | static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   }
-  out += platform::escapeMarkup(text);
+  return prefix;
 }
 
-void addEntry(std::string& out, const Entry& e) {
-  out += "<li>";
-  if (e.page.empty()) {
-    appendText(out, e.name);
-  } else {
-    out += "<a href=\"";
-    appendText(out, e.page);
-    out += '#';
-    out += e.anchor;
-    out += "\">";
-    appendText(out, e.name);
-    out += "</a>";
+// The entries in the page's order: by initial, by name as compareNames orders, then by kind and
+// file, and in the order told where all of those are the same. A big project declares a name a
+// few times over and has few files: both are sorted once each, and the entries placed by them.
+std::vector<const Entry*> sortedEntries(const std::vector<Entry>& entries) {
+  std::unordered_map<std::string_view, std::uint32_t> nameNumbers;
+  nameNumbers.reserve(entries.size() / 4 + 16);
+  std::vector<std::string_view> names;
+  std::unordered_map<std::string_view, std::uint32_t> fileNumbers;
+  std::vector<std::string_view> files;
+  std::vector<std::uint32_t> nameOf(entries.size()), fileOf(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    const auto [name, newName] =
+        nameNumbers.try_emplace(e.name, static_cast<std::uint32_t>(names.size()));
+    if (newName) names.push_back(e.name);
+    nameOf[i] = name->second;
+    // Entries come file by file.
+    if (i > 0 && e.file == entries[i - 1].file) {
+      fileOf[i] = fileOf[i - 1];
+      continue;
+    }
+    const auto [file, newFile] =
+        fileNumbers.try_emplace(e.file, static_cast<std::uint32_t>(files.size()));
+    if (newFile) files.push_back(e.file);
+    fileOf[i] = file->second;
   }
-  out += " <span class=\"kind\">";
-  out += kKindLabels[model::indexOf(e.kind)];
-  out += "</span> <span class=\"file\">";
-  appendText(out, e.file);
-  out += "</span></li>\r\n";
+  std::vector<std::uint32_t> fileRank(files.size());
+  {
+    std::vector<std::uint32_t> byName(files.size());
+    std::iota(byName.begin(), byName.end(), 0u);
+    std::sort(byName.begin(), byName.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return files[a] < files[b]; });
+    for (std::size_t r = 0; r < byName.size(); ++r)
+      fileRank[byName[r]] = static_cast<std::uint32_t>(r);
+  }
+  struct Key {
+    int group;
+    std::uint64_t prefix, next;
+    std::uint32_t number;
+  };
+  std::vector<Key> keys(names.size());
+  for (std::uint32_t n = 0; n < names.size(); ++n)
+    keys[n] = {groupOf(names[n]), foldedPrefix(names[n], 0), foldedPrefix(names[n], 8), n};
+  std::sort(keys.begin(), keys.end(), [&](const Key& x, const Key& y) {
+    if (x.group != y.group) return x.group < y.group;
+    if (x.prefix != y.prefix) return x.prefix < y.prefix;
+    if (x.next != y.next) return x.next < y.next;
+    return compareNames(names[x.number], names[y.number]) < 0;
+  });
+  std::vector<std::uint32_t> start(names.size() + 1, 0);
+  {
+    std::vector<std::uint32_t> rank(names.size());
+    for (std::uint32_t r = 0; r < keys.size(); ++r) rank[keys[r].number] = r;
+    for (std::uint32_t& n : nameOf) n = rank[n];
+  }
+  for (const std::uint32_t n : nameOf) ++start[n + 1];
+  for (std::size_t n = 1; n < start.size(); ++n) start[n] += start[n - 1];
+  std::vector<std::uint32_t> order(entries.size());
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      order[next[nameOf[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  const auto before = [&](std::uint32_t a, std::uint32_t b) {
+    if (entries[a].kind != entries[b].kind) return entries[a].kind < entries[b].kind;
+    return fileRank[fileOf[a]] < fileRank[fileOf[b]];
+  };
+  for (std::size_t n = 0; n + 1 < start.size(); ++n) {
+    const auto first = order.begin() + start[n], last = order.begin() + start[n + 1];
+    if (last - first <= 16) {
+      for (auto it = first + 1; it < last; ++it)
+        for (auto at = it; at != first && before(*at, *(at - 1)); --at) std::iter_swap(at, at - 1);
+    } else {
+      std::stable_sort(first, last, before);
+    }
+  }
+  std::vector<const Entry*> sorted(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) sorted[k] = &entries[order[k]];
+  return sorted;
 }
+
+// One row: the name, linked to its declaration when its file has a page, its kind and its file.
+// The texts are escaped once for all the rows that share them.
+class Rows {
+ public:
+  void add(std::string& out, const Entry& e) {
+    out += "<li>";
+    if (e.page.empty()) {
+      out += escaped(e.name);
+    } else {
+      out += "<a href=\"";
+      out += escaped(e.page);
+      out += '#';
+      out += e.anchor;
+      out += "\">";
+      out += escaped(e.name);
+      out += "</a>";
+    }
+    out += ' ';
+    out += kKindLabels[model::indexOf(e.kind)];
+    out += ' ';
+    out += escaped(e.file);
+    out += "</li>\r\n";
+  }
+
+ private:
+  std::string_view escaped(std::string_view text) {
+    if (text.find_first_of("&<>\"'") == std::string_view::npos) return text;
+    const auto [at, added] = escaped_.try_emplace(text);
+    if (added) at->second = platform::escapeMarkup(text);
+    return at->second;
+  }
+  std::unordered_map<std::string_view, std::string> escaped_;
+};
 
 }  // namespace
 
 void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& write,
                            std::size_t perPage) {
-  // Each name's initial and first eight bytes without case, worked out once: most comparisons of
-  // a big project's sort end there.
-  struct Key {
-    int group;
-    std::uint64_t prefix;
-    const Entry* entry;
-  };
-  std::vector<Key> keys;
-  keys.reserve(entries.size());
-  for (const Entry& e : entries) {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-      const char c = i < e.name.size() ? e.name[i] : '\0';
-      prefix = prefix << 8 | static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    }
-    keys.push_back({groupOf(e.name), prefix, &e});
-  }
-  std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
-    if (x.group != y.group) return x.group < y.group;
-    if (x.prefix != y.prefix) return x.prefix < y.prefix;
-    const Entry* a = x.entry;
-    const Entry* b = y.entry;
-    if (const int order = compareNames(a->name, b->name)) return order < 0;
-    if (a->kind != b->kind) return a->kind < b->kind;
-    return a->file < b->file;
-  });
-  std::vector<const Entry*> sorted;
-  sorted.reserve(keys.size());
-  for (const Key& key : keys) sorted.push_back(key.entry);
+  const std::vector<const Entry*> sorted = sortedEntries(entries);
+  Rows rows;
   // Where each initial's names start in the sorted list.
   std::array<std::size_t, kGroups + 1> start{};
   for (const Entry* e : sorted) ++start[groupOf(e->name) + 1];
@@ -138,7 +210,7 @@ void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& w
       if (start[g] == start[g + 1]) continue;
       content += "<h2 id=\"letter-" + groupSlug(g) + "\">" + groupLabel(g) + "</h2>\r\n";
       content += "<ul class=\"declarations\">\r\n";
-      for (std::size_t i = start[g]; i < start[g + 1]; ++i) addEntry(content, *sorted[i]);
+      for (std::size_t i = start[g]; i < start[g + 1]; ++i) rows.add(content, *sorted[i]);
       content += "</ul>\r\n";
     }
     write("declarations.html", title, content);
@@ -168,7 +240,7 @@ void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& w
       content += "<ul class=\"declarations\">\r\n";
       const std::size_t from = start[g] + part * perPage;
       const std::size_t to = std::min(from + perPage, start[g + 1]);
-      for (std::size_t i = from; i < to; ++i) addEntry(content, *sorted[i]);
+      for (std::size_t i = from; i < to; ++i) rows.add(content, *sorted[i]);
       content += "</ul>\r\n";
       write(pageOf(g, part), title + " - " + groupLabel(g), content);
     }

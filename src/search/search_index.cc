@@ -266,7 +266,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     if (lastFile && lastFile->file == e.file && lastFile->page == e.page) {
       p.file = prepared[i - 1].file;
     } else {
-      std::string both = e.file + '\0' + e.page;
+      std::string both = std::string(e.file) + '\0' + std::string(e.page);
       const auto [at, added] =
           fileNumbers.try_emplace(std::move(both), static_cast<std::uint32_t>(fileRecords.size()));
       if (added) {

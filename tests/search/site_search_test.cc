@@ -120,15 +120,13 @@ TEST(SiteSearch, SearchAddsTheIndexTheFilesAndTheAToZPageToTheNavigation) {
                     "</a> <a href=\"#letter-p\">P</a> <a href=\"#letter-s\">S</a></p>"));
   EXPECT_TRUE(holds(az,
                     "<h2 id=\"letter-s\">S</h2>\r\n<ul class=\"declarations\">\r\n"
-                    "<li><a href=\"main.c.html#fn-Spawn-2\">Spawn</a> <span class=\"kind\">"
-                    "function</span> <span class=\"file\">main.c</span></li>\r\n"
-                    "<li>spawn <span class=\"kind\">function</span> <span class=\"file\">far.c"
-                    "</span></li>\r\n"
-                    "<li><a href=\"main.c.html#fn-spawn\">spawn</a> <span class=\"kind\">"
-                    "function</span> <span class=\"file\">main.c</span></li>\r\n"));
-  EXPECT_TRUE(holds(az,
-                    "<li>far <span class=\"kind\">function</span> <span class=\"file\">far.c"
-                    "</span></li>"));
+                    "<li><a href=\"main.c.html#fn-Spawn-2\">Spawn</a> function main.c</li>\r\n"
+                    "<li>spawn function far.c</li>\r\n"
+                    "<li><a href=\"main.c.html#fn-spawn\">spawn</a> function main.c</li>\r\n"
+                    "<li><a href=\"main.c.html#fn-spawn-3\">spawn</a> function main.c</li>\r\n"
+                    "<li><a href=\"main.c.html#var-speed\">speed</a> variable main.c</li>\r\n"
+                    "</ul>\r\n"));
+  EXPECT_TRUE(holds(az, "<li>far function far.c</li>"));
 }
 
 TEST(SiteSearch, CrossLinksAloneLinkCommentsAndSayWhereAmbiguousNamesAre) {
@@ -190,9 +188,7 @@ TEST(DeclarationPages, NamesAndFilesAreShownAsText) {
   std::string content;
   writeDeclarationPages(
       entries, [&](std::string_view, std::string_view, std::string_view c) { content = c; });
-  EXPECT_TRUE(holds(content,
-                    "<li>&lt;img onerror=x&gt; <span class=\"kind\">text</span> "
-                    "<span class=\"file\">a&amp;b.c</span></li>"));
+  EXPECT_TRUE(holds(content, "<li>&lt;img onerror=x&gt; text a&amp;b.c</li>"));
 }
 
 }  // namespace
