@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <span>
 
 #include "platform/text.h"
+#include "search/text_numbers.h"
 
 namespace tarsel::search {
 
@@ -13,14 +14,27 @@ namespace {
 constexpr std::array<std::string_view, model::kDeclarationKindCount> kPrefixes = {
     "fn", "action", "panel", "var", "text", "view", "bitmap", "string"};
 
+constexpr std::array<bool, 256> makeKeptAsIs() {
+  std::array<bool, 256> kept{};
+  for (int c = 0; c < 256; ++c)
+    kept[static_cast<std::size_t>(c)] =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return kept;
+}
+constexpr std::array<bool, 256> kKeptAsIs = makeKeptAsIs();
+
 bool keptAsIs(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return kKeptAsIs[c];
 }
 
 void appendBase(std::string& id, model::DeclarationKind kind, std::string_view name) {
   id += kPrefixes[model::indexOf(kind)];
   id += '-';
-  for (char c : name) {
+  // Most names are kept whole: those are appended at once.
+  const auto odd = std::find_if_not(name.begin(), name.end(),
+                                    [](char c) { return keptAsIs(static_cast<unsigned char>(c)); });
+  id.append(name.begin(), odd);
+  for (char c : std::string_view(odd, name.end())) {
     const auto byte = static_cast<unsigned char>(c);
     if (keptAsIs(byte))
       id += c;
@@ -49,17 +63,20 @@ bool PageAnchors::taken(std::string_view id) {
     for (const Slot& slot : old)
       if (slot.size > 0) {
         const std::string_view text(lowered_.data() + slot.at, slot.size);
-        std::size_t i = std::hash<std::string_view>{}(text) & (slots_.size() - 1);
+        std::size_t i = textHash(text) & (slots_.size() - 1);
         while (slots_[i].size > 0) i = (i + 1) & (slots_.size() - 1);
         slots_[i] = slot;
       }
   }
   const std::size_t at = lowered_.size();
-  for (const char c : id) lowered_ += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  const std::string_view lower(lowered_.data() + at, id.size());
-  std::size_t i = std::hash<std::string_view>{}(lower) & (slots_.size() - 1);
+  lowered_ += id;
+  const auto lower = std::span(lowered_).subspan(at);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string_view lowerText(lower.data(), lower.size());
+  std::size_t i = textHash(lowerText) & (slots_.size() - 1);
   for (; slots_[i].size > 0; i = (i + 1) & (slots_.size() - 1))
-    if (std::string_view(lowered_.data() + slots_[i].at, slots_[i].size) == lower) {
+    if (std::string_view(lowered_.data() + slots_[i].at, slots_[i].size) == lowerText) {
       lowered_.resize(at);
       return true;
     }

@@ -6,9 +6,9 @@
 #include <deque>
 #include <numeric>
 #include <string>
-#include <unordered_map>
 
 #include "platform/text.h"
+#include "search/text_numbers.h"
 
 namespace tarsel::search {
 
@@ -118,34 +118,28 @@ Rows::Rows(const std::vector<Entry>& entries)
       fileOf_(entries.size()),
       kinds_(entries.size()),
       anchors_(entries.size()) {
-  std::unordered_map<std::string_view, std::uint32_t> nameNumbers;
-  nameNumbers.reserve(entries.size() / 4 + 16);
-  std::unordered_map<std::string_view, std::uint32_t> fileNumbers;
-  std::vector<std::string_view> files;
+  TextNumbers nameNumbers(entries.size() / 4), fileNumbers;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     kinds_[i] = static_cast<std::uint8_t>(model::indexOf(e.kind));
     anchors_[i] = e.anchor;
-    const auto [name, newName] =
-        nameNumbers.try_emplace(e.name, static_cast<std::uint32_t>(names_.size()));
-    if (newName) names_.push_back(e.name);
-    nameOf_[i] = name->second;
+    nameOf_[i] = nameNumbers.number(e.name).first;
     // Entries come file by file.
     if (i > 0 && e.file.data() == entries[i - 1].file.data() &&
         e.file.size() == entries[i - 1].file.size()) {
       fileOf_[i] = fileOf_[i - 1];
       continue;
     }
-    const auto [file, newFile] =
-        fileNumbers.try_emplace(e.file, static_cast<std::uint32_t>(files.size()));
+    const auto [file, newFile] = fileNumbers.number(e.file);
     if (newFile) {
-      files.push_back(e.file);
       links_.push_back(e.page.empty() ? std::string()
                                       : "<li><a href=\"" + std::string(shown(e.page)) + "#");
       shownFiles_.push_back(" " + std::string(shown(e.file)) + "</li>\r\n");
     }
-    fileOf_[i] = file->second;
+    fileOf_[i] = file;
   }
+  names_ = nameNumbers.texts();
+  const std::vector<std::string_view>& files = fileNumbers.texts();
   std::vector<std::uint32_t> fileRank(files.size());
   {
     std::vector<std::uint32_t> byName(files.size());
