@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "platform/text.h"
@@ -43,6 +45,24 @@ void appendBase(std::string& id, model::DeclarationKind kind, std::string_view n
   }
 }
 
+// A-Z lowered in place, eight bytes at a time: ids hold only ASCII.
+void lowerAscii(std::span<char> text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    const std::uint64_t low = word & (0x7F * kOnes);
+    // The top bit of each byte from 'A' to 'Z', moved down to 0x20.
+    const std::uint64_t capital =
+        ((low + (0x80 - 'A') * kOnes) ^ (low + (0x80 - 'Z' - 1) * kOnes)) & ~word & (0x80 * kOnes);
+    word |= capital >> 2;
+    std::memcpy(text.data() + i, &word, 8);
+  }
+  for (; i < text.size(); ++i)
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+}
+
 }  // namespace
 
 std::string_view anchorPrefix(model::DeclarationKind kind) {
@@ -70,10 +90,8 @@ bool PageAnchors::taken(std::string_view id) {
   }
   const std::size_t at = lowered_.size();
   lowered_ += id;
-  const auto lower = std::span(lowered_).subspan(at);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  const std::string_view lowerText(lower.data(), lower.size());
+  lowerAscii(std::span(lowered_).subspan(at));
+  const std::string_view lowerText(lowered_.data() + at, id.size());
   std::size_t i = textHash(lowerText) & (slots_.size() - 1);
   for (; slots_[i].size > 0; i = (i + 1) & (slots_.size() - 1))
     if (std::string_view(lowered_.data() + slots_[i].at, slots_[i].size) == lowerText) {
