@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times `export --search` against `export` on L, alternating the two so that the machine's load
-# falls on both alike, with the target: search adds at most 25 %. Also gives the peak memory of
-# each and the bytes that search adds to the site (the index, the A-Z pages, the ids).
+# falls on both alike, with the target: search adds at most 25 %. Gives the wall time and the
+# processor time (user + system, the one to trust on a busy machine), the peak memory of each and
+# the bytes that search adds to the site (the index, the A-Z pages, the ids).
 #   bench/search_export.sh           needs build/bin/tarseldoc and tarsel_make_project
 #   BUILD=DIR WORK=DIR RUNS=N SIZE=S|L bench/search_export.sh
 set -euo pipefail
@@ -17,12 +18,12 @@ rm -rf "$work"
 mkdir -p "$work"
 "$make_project" --size "$size" "$work/P" >/dev/null
 
-# One run into a fresh site: "SECONDS KB".
+# One run into a fresh site: "WALL KB CPU".
 timed() {
   rm -rf "$work/site"
-  /usr/bin/time -f '%e %M' -o "$work/time" "$tarseldoc" export "$work/P/main.c" -o "$work/site" \
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$tarseldoc" export "$work/P/main.c" -o "$work/site" \
     "$@" >/dev/null 2>&1 || true
-  cat "$work/time"
+  awk '{printf "%s %s %.2f\n", $1, $2, $3 + $4}' "$work/time"
 }
 plain="" searched="" linked=""
 for ((i = 0; i < runs; i++)); do
@@ -30,11 +31,15 @@ for ((i = 0; i < runs; i++)); do
   searched+="$(timed --search)"$'\n'
   linked+="$(timed --search --cross-links)"$'\n'
 done
-# The median of the first field and the largest second one, in MB.
-summary() { sort -n | awk 'NF {t[++n] = $1; if ($2 > m) m = $2} END {printf "%s %d", t[int((n + 1) / 2)], m / 1024}'; }
-read -r pt pm <<<"$(summary <<<"$plain")"
-read -r st sm <<<"$(summary <<<"$searched")"
-read -r lt lm <<<"$(summary <<<"$linked")"
+# The medians of the wall and processor times and the largest memory, in MB.
+median() { sort -n | awk 'NF {t[++n] = $1} END {print t[int((n + 1) / 2)]}'; }
+summary() {
+  printf '%s %s %d' "$(cut -d' ' -f1 <<<"$1" | median)" "$(cut -d' ' -f3 <<<"$1" | median)" \
+    "$(awk 'NF && $2 > m {m = $2} END {print m / 1024}' <<<"$1")"
+}
+read -r pt pc pm <<<"$(summary "$plain")"
+read -r st sc sm <<<"$(summary "$searched")"
+read -r lt lc lm <<<"$(summary "$linked")"
 bytes() { du -sb "$work/site" | cut -f1; }
 rm -rf "$work/site"; "$tarseldoc" export "$work/P/main.c" -o "$work/site" >/dev/null 2>&1
 plainBytes=$(bytes)
@@ -42,9 +47,10 @@ rm -rf "$work/site"; "$tarseldoc" export "$work/P/main.c" -o "$work/site" --sear
 searchBytes=$(bytes)
 azLargest=$(find "$work/site" -name 'declarations*.html' -printf '%s\n' | sort -n | tail -1)
 echo "$size, $runs runs each, load $(cut -d' ' -f1-3 /proc/loadavg):"
-printf '%-30s %9s %6s\n' command seconds MB
-printf '%-30s %9s %6s\n' "export" "$pt" "$pm" "export --search" "$st" "$sm" \
-  "export --search --cross-links" "$lt" "$lm"
+printf '%-30s %9s %9s %6s\n' command wall cpu MB
+printf '%-30s %9s %9s %6s\n' "export" "$pt" "$pc" "$pm" "export --search" "$st" "$sc" "$sm" \
+  "export --search --cross-links" "$lt" "$lc" "$lm"
+echo "export --search / export: wall $(echo "scale=2; $st / $pt" | bc) x, cpu $(echo "scale=2; $sc / $pc" | bc) x"
 echo "site: $plainBytes bytes, with search $searchBytes; largest A-Z page $azLargest bytes"
 status=0
 if (($(echo "$st <= 1.25 * $pt" | bc))); then echo "ok: export --search <= 1.25 x export"

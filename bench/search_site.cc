@@ -6,6 +6,7 @@
 // the box is measured on the first page, and an export's own time is measured by compare.sh.
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -37,10 +38,10 @@ void write(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 // The first line of a declaration's comment, as a file page writes it.
-std::string summaryOf(const model::ProjectTree& tree, model::ProjectNode declaration) {
+std::string_view summaryOf(const model::ProjectTree& tree, model::ProjectNode declaration) {
   for (model::ProjectNode d = tree.firstChild(declaration); d.valid(); d = tree.nextSibling(d)) {
     const std::string_view text = tree.text(d);
-    if (text.substr(0, 2) == "//") return std::string(text.substr(2));
+    if (text.substr(0, 2) == "//") return text.substr(2);
   }
   return {};
 }
@@ -71,17 +72,20 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
     std::vector<search::Entry> entries;
+    std::deque<std::string> texts;  // the entries point at them
     using model::ProjectNode;
     for (const site::FileEntry& file : site::fileEntries(tree, mainFolder, disk)) {
-      const std::string name(file.text);
+      const std::string_view page =
+          file.present ? texts.emplace_back(std::string(file.text) + ".html") : std::string_view();
       for (model::DeclarationKind kind : model::kAllDeclarationKinds) {
         int n = 0;
         for (ProjectNode d = tree.firstChild(tree.categoryNode(file.node, kind)); d.valid();
              d = tree.nextSibling(d))
-          entries.push_back(
-              {std::string(tree.text(d)), kind, name, 0, file.present ? name + ".html" : "",
-               file.present ? std::string(model::kindName(kind)) + "-" + std::to_string(++n) : "",
-               summaryOf(tree, d)});
+          entries.push_back({tree.text(d), kind, file.text, 0, page,
+                             file.present ? texts.emplace_back(std::string(model::kindName(kind)) +
+                                                               "-" + std::to_string(++n))
+                                          : std::string_view(),
+                             summaryOf(tree, d)});
       }
     }
     const std::clock_t cpuIndex = std::clock();

@@ -124,6 +124,18 @@ async function runsBeginning(index, prefix) {
 	return files.flat().filter((run) => run[0].startsWith(prefix));
 }
 
+// The runs of the names within one edit of a beginning of the query, after its first letter. A
+// query typed on is within one edit of a beginning of a name only where the query before it
+// was: the runs found for it are looked through again, not all the runs of the letter.
+let lastNear = null;
+async function runsNear(index, term, first) {
+	const runs = lastNear && term.startsWith(lastNear.term) ? lastNear.runs
+		: await runsBeginning(index, first);
+	const near = runs.filter((run) => nearBeginning(term, run[0]));
+	lastNear = {term, runs: near};
+	return near;
+}
+
 // The runs of the names with a later part that begins with the query (of three characters or
 // more): "move1" finds "player_move12".
 async function runsWithPart(index, query) {
@@ -196,7 +208,7 @@ async function search(term, kind) {
 		oneName && chars.length >= 3 ? runsWithPart(index, term) : [],
 		words.length > 0 ? entriesWithWords(index, words) : [],
 		// A typo after the first letter: among the names that begin with that letter.
-		oneName && chars.length >= 4 ? runsBeginning(index, chars[0]) : [],
+		oneName && chars.length >= 4 ? runsNear(index, term, chars[0]) : [],
 	]);
 	const wanted = (run) => kind < 0 || (run[3] & (1 << kind)) !== 0;
 	const byFirst = (a, b) => a[1] - b[1];
@@ -206,8 +218,7 @@ async function search(term, kind) {
 		{tier: 'prefix', runs: named.filter((run) => run[0] !== term)},
 		{tier: 'substring', runs: parts.filter(wanted)},
 		{tier: 'comment', entries: commented},
-		{tier: 'typo', runs: nearby.filter((run) =>
-			wanted(run) && !run[0].includes(term) && nearBeginning(term, run[0])).sort(byFirst)},
+		{tier: 'typo', runs: nearby.filter((run) => wanted(run) && !run[0].includes(term)).sort(byFirst)},
 	];
 
 	// The candidates in rank order, each entry once.

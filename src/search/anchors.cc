@@ -1,8 +1,13 @@
 #include "search/anchors.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "platform/text.h"
+#include "search/text_numbers.h"
 
 namespace tarsel::search {
 
@@ -11,15 +16,51 @@ namespace {
 constexpr std::array<std::string_view, model::kDeclarationKindCount> kPrefixes = {
     "fn", "action", "panel", "var", "text", "view", "bitmap", "string"};
 
+constexpr std::array<bool, 256> makeKeptAsIs() {
+  std::array<bool, 256> kept{};
+  for (int c = 0; c < 256; ++c)
+    kept[static_cast<std::size_t>(c)] =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return kept;
+}
+constexpr std::array<bool, 256> kKeptAsIs = makeKeptAsIs();
+
 bool keptAsIs(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return kKeptAsIs[c];
 }
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
+void appendBase(std::string& id, model::DeclarationKind kind, std::string_view name) {
+  id += kPrefixes[model::indexOf(kind)];
+  id += '-';
+  // Most names are kept whole: those are appended at once.
+  const auto odd = std::find_if_not(name.begin(), name.end(),
+                                    [](char c) { return keptAsIs(static_cast<unsigned char>(c)); });
+  id.append(name.begin(), odd);
+  for (char c : std::string_view(odd, name.end())) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (keptAsIs(byte))
+      id += c;
+    else
+      platform::appendHexByte(id, '.', byte);
+  }
+}
+
+// A-Z lowered in place, eight bytes at a time: ids hold only ASCII.
+void lowerAscii(std::span<char> text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    const std::uint64_t low = word & (0x7F * kOnes);
+    // The top bit of each byte from 'A' to 'Z', moved down to 0x20.
+    const std::uint64_t capital =
+        ((low + (0x80 - 'A') * kOnes) ^ (low + (0x80 - 'Z' - 1) * kOnes)) & ~word & (0x80 * kOnes);
+    word |= capital >> 2;
+    std::memcpy(text.data() + i, &word, 8);
+  }
+  for (; i < text.size(); ++i)
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
 }
 
 }  // namespace
@@ -29,26 +70,60 @@ std::string_view anchorPrefix(model::DeclarationKind kind) {
 }
 
 std::string anchorBase(model::DeclarationKind kind, std::string_view name) {
-  std::string id(anchorPrefix(kind));
-  id += '-';
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (keptAsIs(byte))
-      id += c;
-    else
-      platform::appendHexByte(id, '.', byte);
-  }
+  std::string id;
+  appendBase(id, kind, name);
   return id;
 }
 
-std::string PageAnchors::take(model::DeclarationKind kind, std::string_view name) {
-  const std::string base = anchorBase(kind, name);
-  std::string id = base;
+bool PageAnchors::taken(std::string_view id) {
+  if ((count_ + 1) * 2 > slots_.size()) {
+    // Grown, the ids taken are placed again.
+    std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.size > 0) {
+        const std::string_view text(lowered_.data() + slot.at, slot.size);
+        std::size_t i = textHash(text) & (slots_.size() - 1);
+        while (slots_[i].size > 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = slot;
+      }
+  }
+  const std::size_t at = lowered_.size();
+  lowered_ += id;
+  lowerAscii(std::span(lowered_).subspan(at));
+  const std::string_view lowerText(lowered_.data() + at, id.size());
+  std::size_t i = textHash(lowerText) & (slots_.size() - 1);
+  for (; slots_[i].size > 0; i = (i + 1) & (slots_.size() - 1))
+    if (std::string_view(lowered_.data() + slots_[i].at, slots_[i].size) == lowerText) {
+      lowered_.resize(at);
+      return true;
+    }
+  slots_[i] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(id.size())};
+  ++count_;
+  return false;
+}
+
+void PageAnchors::append(model::DeclarationKind kind, std::string_view name, std::string& out) {
+  scratch_.clear();
+  appendBase(scratch_, kind, name);
   // A base never ends in "-N" (a dash in a name is escaped), so a numbered id meets only the
   // numbered ids of the same base.
-  for (int repeat = 2; !taken_.insert(lowerCase(id)).second; ++repeat)
-    id = base + "-" + std::to_string(repeat);
-  return id;
+  if (taken(scratch_)) {
+    const std::size_t base = scratch_.size();
+    for (int repeat = 2;; ++repeat) {
+      scratch_.resize(base);
+      scratch_ += '-';
+      scratch_ += std::to_string(repeat);
+      if (!taken(scratch_)) break;
+    }
+  }
+  out += scratch_;
+}
+
+void PageAnchors::clear() {
+  std::fill(slots_.begin(), slots_.end(), Slot{});
+  lowered_.clear();
+  count_ = 0;
 }
 
 }  // namespace tarsel::search

@@ -11,9 +11,10 @@
 // other declaration leaves it as it was.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "model/declaration_kind.h"
 
@@ -26,15 +27,31 @@ std::string_view anchorPrefix(model::DeclarationKind kind);
 // The id of a declaration before repeats are told apart.
 std::string anchorBase(model::DeclarationKind kind, std::string_view name);
 
-// The ids of one page, handed out in page order.
+// The ids of one page, handed out in page order. An export asks for hundreds of thousands, so
+// the ids taken are kept in one text and found through a table of their places in it.
 class PageAnchors {
  public:
-  std::string take(model::DeclarationKind kind, std::string_view name);
+  std::string take(model::DeclarationKind kind, std::string_view name) {
+    std::string id;
+    append(kind, name, id);
+    return id;
+  }
+  // The same, appended to `out`.
+  void append(model::DeclarationKind kind, std::string_view name, std::string& out);
   // For the next page.
-  void clear() { taken_.clear(); }
+  void clear();
 
  private:
-  std::unordered_set<std::string> taken_;  // in lower case
+  // True when an id of the page is the same ignoring case; takes the id otherwise.
+  bool taken(std::string_view id);
+
+  struct Slot {
+    std::uint32_t at = 0, size = 0;  // in lowered_; size 0 when free
+  };
+  std::string lowered_;      // the ids taken, in lower case, one after another
+  std::vector<Slot> slots_;  // open addressing, a power of two in size
+  std::size_t count_ = 0;
+  std::string scratch_;
 };
 
 }  // namespace tarsel::search

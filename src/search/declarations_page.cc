@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <numeric>
 #include <string>
 
 #include "platform/text.h"
+#include "search/text_numbers.h"
 
 namespace tarsel::search {
 
@@ -47,71 +50,163 @@ int compareNames(std::string_view a, std::string_view b) {
   return a.compare(b);
 }
 
-// Appends the text with markup's characters as references; most names need none.
-void appendText(std::string& out, std::string_view text) {
-  if (text.find_first_of("&<>\"'") == std::string_view::npos) {
-    out += text;
-    return;
+// Eight bytes of a name from `from` without case, as a number that orders as compareNames does
+// up to the first difference; a name that ends first is padded with zeros.
+std::uint64_t foldedPrefix(std::string_view name, std::size_t from) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = from; i < from + 8; ++i) {
+    const char c = i < name.size() ? name[i] : '\0';
+    prefix = prefix << 8 | static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   }
-  out += platform::escapeMarkup(text);
+  return prefix;
 }
 
-void addEntry(std::string& out, const Entry& e) {
-  out += "<li>";
-  if (e.page.empty()) {
-    appendText(out, e.name);
-  } else {
-    out += "<a href=\"";
-    appendText(out, e.page);
-    out += '#';
-    out += e.anchor;
-    out += "\">";
-    appendText(out, e.name);
-    out += "</a>";
+bool plainInMarkup(std::string_view text) {
+  for (const char c : text)
+    if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+  return true;
+}
+
+// The rows in the pages' order: by initial, by name as compareNames orders, then by kind and
+// file, and in the order told where all of those are the same. A big project declares a name a
+// few times over and has few files: both are sorted once each, and the entries placed by them.
+// What the rows need of an entry is gathered in the order told and read from small arrays, as
+// the entries themselves lie far apart in the pages' order; the texts that rows share are
+// escaped once.
+class Rows {
+ public:
+  explicit Rows(const std::vector<Entry>& entries);
+  std::size_t size() const { return order_.size(); }
+  int group(std::size_t row) const { return groupOf(names_[nameOf_[order_[row]]]); }
+  // The name, linked to its declaration when its file has a page, its kind and its file.
+  void add(std::string& out, std::size_t row) const {
+    const std::uint32_t i = order_[row];
+    const std::uint32_t f = fileOf_[i];
+    const std::string_view name = shownNames_[nameOf_[i]];
+    if (links_[f].empty()) {
+      out += "<li>";
+      out += name;
+    } else {
+      out += links_[f];
+      out += anchors_[i];
+      out += "\">";
+      out += name;
+      out += "</a>";
+    }
+    out += ' ';
+    out += kKindLabels[kinds_[i]];
+    out += shownFiles_[f];
   }
-  out += " <span class=\"kind\">";
-  out += kKindLabels[model::indexOf(e.kind)];
-  out += "</span> <span class=\"file\">";
-  appendText(out, e.file);
-  out += "</span></li>\r\n";
+
+ private:
+  std::string_view shown(std::string_view text) {
+    return plainInMarkup(text) ? text : escaped_.emplace_back(platform::escapeMarkup(text));
+  }
+  std::vector<std::uint32_t> order_;            // the entries in the pages' order
+  std::vector<std::uint32_t> nameOf_, fileOf_;  // of each entry, in the order told
+  std::vector<std::uint8_t> kinds_;
+  std::vector<std::string_view> anchors_;
+  std::vector<std::string_view> names_;       // by rank
+  std::vector<std::string_view> shownNames_;  // the same, escaped
+  std::vector<std::string> links_;            // of each file: the row's start up to the id
+  std::vector<std::string> shownFiles_;       // of each file: the row's end after the kind
+  std::deque<std::string> escaped_;
+};
+
+Rows::Rows(const std::vector<Entry>& entries)
+    : nameOf_(entries.size()),
+      fileOf_(entries.size()),
+      kinds_(entries.size()),
+      anchors_(entries.size()) {
+  TextNumbers nameNumbers(entries.size() / 4), fileNumbers;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    kinds_[i] = static_cast<std::uint8_t>(model::indexOf(e.kind));
+    anchors_[i] = e.anchor;
+    nameOf_[i] = nameNumbers.number(e.name).first;
+    // Entries come file by file.
+    if (i > 0 && e.file.data() == entries[i - 1].file.data() &&
+        e.file.size() == entries[i - 1].file.size()) {
+      fileOf_[i] = fileOf_[i - 1];
+      continue;
+    }
+    const auto [file, newFile] = fileNumbers.number(e.file);
+    if (newFile) {
+      links_.push_back(e.page.empty() ? std::string()
+                                      : "<li><a href=\"" + std::string(shown(e.page)) + "#");
+      shownFiles_.push_back(" " + std::string(shown(e.file)) + "</li>\r\n");
+    }
+    fileOf_[i] = file;
+  }
+  names_ = nameNumbers.texts();
+  const std::vector<std::string_view>& files = fileNumbers.texts();
+  std::vector<std::uint32_t> fileRank(files.size());
+  {
+    std::vector<std::uint32_t> byName(files.size());
+    std::iota(byName.begin(), byName.end(), 0u);
+    std::sort(byName.begin(), byName.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return files[a] < files[b]; });
+    for (std::size_t r = 0; r < byName.size(); ++r)
+      fileRank[byName[r]] = static_cast<std::uint32_t>(r);
+  }
+  struct Key {
+    int group;
+    std::uint64_t prefix, next;
+    std::uint32_t number;
+  };
+  std::vector<Key> keys(names_.size());
+  for (std::uint32_t n = 0; n < names_.size(); ++n)
+    keys[n] = {groupOf(names_[n]), foldedPrefix(names_[n], 0), foldedPrefix(names_[n], 8), n};
+  std::sort(keys.begin(), keys.end(), [&](const Key& x, const Key& y) {
+    if (x.group != y.group) return x.group < y.group;
+    if (x.prefix != y.prefix) return x.prefix < y.prefix;
+    if (x.next != y.next) return x.next < y.next;
+    return compareNames(names_[x.number], names_[y.number]) < 0;
+  });
+  {
+    std::vector<std::uint32_t> rank(names_.size());
+    std::vector<std::string_view> byRank(names_.size());
+    for (std::uint32_t r = 0; r < keys.size(); ++r) {
+      rank[keys[r].number] = r;
+      byRank[r] = names_[keys[r].number];
+    }
+    names_ = std::move(byRank);
+    for (std::uint32_t& n : nameOf_) n = rank[n];
+  }
+  shownNames_.reserve(names_.size());
+  for (const std::string_view name : names_) shownNames_.push_back(shown(name));
+  std::vector<std::uint32_t> start(names_.size() + 1, 0);
+  for (const std::uint32_t n : nameOf_) ++start[n + 1];
+  for (std::size_t n = 1; n < start.size(); ++n) start[n] += start[n - 1];
+  order_.resize(entries.size());
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      order_[next[nameOf_[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  const auto before = [&](std::uint32_t a, std::uint32_t b) {
+    if (kinds_[a] != kinds_[b]) return kinds_[a] < kinds_[b];
+    return fileRank[fileOf_[a]] < fileRank[fileOf_[b]];
+  };
+  for (std::size_t n = 0; n + 1 < start.size(); ++n) {
+    const auto first = order_.begin() + start[n], last = order_.begin() + start[n + 1];
+    if (last - first <= 16) {
+      for (auto it = first + 1; it < last; ++it)
+        for (auto at = it; at != first && before(*at, *(at - 1)); --at) std::iter_swap(at, at - 1);
+    } else {
+      std::stable_sort(first, last, before);
+    }
+  }
 }
 
 }  // namespace
 
 void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& write,
                            std::size_t perPage) {
-  // Each name's initial and first eight bytes without case, worked out once: most comparisons of
-  // a big project's sort end there.
-  struct Key {
-    int group;
-    std::uint64_t prefix;
-    const Entry* entry;
-  };
-  std::vector<Key> keys;
-  keys.reserve(entries.size());
-  for (const Entry& e : entries) {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-      const char c = i < e.name.size() ? e.name[i] : '\0';
-      prefix = prefix << 8 | static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    }
-    keys.push_back({groupOf(e.name), prefix, &e});
-  }
-  std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
-    if (x.group != y.group) return x.group < y.group;
-    if (x.prefix != y.prefix) return x.prefix < y.prefix;
-    const Entry* a = x.entry;
-    const Entry* b = y.entry;
-    if (const int order = compareNames(a->name, b->name)) return order < 0;
-    if (a->kind != b->kind) return a->kind < b->kind;
-    return a->file < b->file;
-  });
-  std::vector<const Entry*> sorted;
-  sorted.reserve(keys.size());
-  for (const Key& key : keys) sorted.push_back(key.entry);
+  const Rows rows(entries);
   // Where each initial's names start in the sorted list.
   std::array<std::size_t, kGroups + 1> start{};
-  for (const Entry* e : sorted) ++start[groupOf(e->name) + 1];
+  for (std::size_t row = 0; row < rows.size(); ++row) ++start[rows.group(row) + 1];
   for (int g = 0; g < kGroups; ++g) start[g + 1] += start[g];
 
   const bool split = entries.size() > perPage;
@@ -138,7 +233,7 @@ void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& w
       if (start[g] == start[g + 1]) continue;
       content += "<h2 id=\"letter-" + groupSlug(g) + "\">" + groupLabel(g) + "</h2>\r\n";
       content += "<ul class=\"declarations\">\r\n";
-      for (std::size_t i = start[g]; i < start[g + 1]; ++i) addEntry(content, *sorted[i]);
+      for (std::size_t i = start[g]; i < start[g + 1]; ++i) rows.add(content, i);
       content += "</ul>\r\n";
     }
     write("declarations.html", title, content);
@@ -168,7 +263,7 @@ void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& w
       content += "<ul class=\"declarations\">\r\n";
       const std::size_t from = start[g] + part * perPage;
       const std::size_t to = std::min(from + perPage, start[g + 1]);
-      for (std::size_t i = from; i < to; ++i) addEntry(content, *sorted[i]);
+      for (std::size_t i = from; i < to; ++i) rows.add(content, i);
       content += "</ul>\r\n";
       write(pageOf(g, part), title + " - " + groupLabel(g), content);
     }

@@ -16,6 +16,7 @@
 #include "search/search_index.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -29,6 +30,7 @@
 #include "platform/text.h"
 #include "search/index_layout.h"
 #include "search/index_text.h"
+#include "search/text_numbers.h"
 
 namespace tarsel::search {
 
@@ -52,9 +54,9 @@ class Writer {
     used_ = static_cast<std::size_t>(std::to_chars(buf_.get() + used_, buf_.get() + size_, n).ptr -
                                      buf_.get());
   }
-  // As appendJsString writes it.
-  void js(std::string_view utf8) {
-    if (plainInJs(utf8)) {
+  // As appendJsString writes it; `plain` when plainInJs is known to hold.
+  void js(std::string_view utf8, bool plain = false) {
+    if (plain || plainInJs(utf8)) {
       quoted(utf8);
     } else {
       std::string escaped;
@@ -100,9 +102,22 @@ class Writer {
   std::size_t used_ = 0;
 };
 
+// What a byte of a name asks of it, as bits.
+constexpr unsigned kBeyondAscii = 1, kCapital = 2, kNotPlain = 4;  // kNotPlain: as plainInJs
+constexpr std::array<unsigned char, 256> makeByteClass() {
+  std::array<unsigned char, 256> classes{};
+  for (unsigned c = 0; c < 256; ++c)
+    classes[c] = static_cast<unsigned char>(
+        (c >= 0x80 ? kBeyondAscii : 0) | (c >= 'A' && c <= 'Z' ? kCapital : 0) |
+        (c < 0x20 || c >= 0x7F || c == '"' || c == '\\' || c == '<' ? kNotPlain : 0));
+  return classes;
+}
+constexpr std::array<unsigned char, 256> kByteClass = makeByteClass();
+
 struct Prepared {
   std::string_view name;  // as UTF-8
   std::string_view key;
+  bool plain = false;         // the name, and so its key and their parts, as plainInJs has it
   std::uint32_t file = 0;     // in the table of files
   std::uint32_t summary = 0;  // in the table of comments
 };
@@ -113,11 +128,12 @@ struct Run {
   std::size_t first = 0;
   std::size_t count = 0;
   unsigned kinds = 0;
+  bool plain = false;  // as Prepared::plain
 };
 
 void appendRun(Writer& out, std::string_view text, const Run& run) {
   out.put('[');
-  out.js(text);
+  out.js(text, run.plain);
   out.put(',');
   out.number(run.first);
   out.put(',');
@@ -251,22 +267,22 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   std::vector<std::string_view> fileNames;  // of each record, as the tree names it
   std::unordered_map<std::string, std::uint32_t> fileNumbers;
   std::vector<std::string> summaries;
-  std::unordered_map<std::string_view, std::uint32_t> summaryNumbers;
-  summaryNumbers.reserve(entries.size());
+  TextNumbers summaryNumbers;
   const Entry* lastFile = nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     Prepared& p = prepared[i];
-    const bool ascii = std::all_of(e.name.begin(), e.name.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    p.name = ascii ? std::string_view(e.name) : kept(platform::toUtf8(e.name));
-    const bool lower =
-        std::none_of(p.name.begin(), p.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    p.key = lower ? p.name : kept(keyOf(p.name));
+    // One look at the name's bytes: a name beyond ASCII has its capitals where they were once
+    // it is UTF-8, and is never plain.
+    unsigned found = 0;
+    for (const char c : e.name) found |= kByteClass[static_cast<unsigned char>(c)];
+    p.name = found & kBeyondAscii ? kept(platform::toUtf8(e.name)) : e.name;
+    p.key = found & kCapital ? kept(keyOf(p.name)) : p.name;
+    p.plain = !(found & kNotPlain);
     if (lastFile && lastFile->file == e.file && lastFile->page == e.page) {
       p.file = prepared[i - 1].file;
     } else {
-      std::string both = e.file + '\0' + e.page;
+      std::string both = std::string(e.file) + '\0' + std::string(e.page);
       const auto [at, added] =
           fileNumbers.try_emplace(std::move(both), static_cast<std::uint32_t>(fileRecords.size()));
       if (added) {
@@ -281,10 +297,9 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       p.file = at->second;
       lastFile = &e;
     }
-    const auto [known, added] =
-        summaryNumbers.try_emplace(e.summary, static_cast<std::uint32_t>(summaries.size()));
+    const auto [known, added] = summaryNumbers.number(e.summary);
     if (added) summaries.push_back(cut(platform::toUtf8(e.summary), layout.summaryLength));
-    p.summary = known->second;
+    p.summary = known;
   }
   // The files in the tree's order of their names: entries of one name are ordered by file as a
   // number, not as a text.
@@ -302,15 +317,13 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   }
   // The order: the names' keys sorted once each, then the entries of each key by name, file
   // and line. Most keys stand for few entries, and a big project has far fewer keys than entries.
-  std::unordered_map<std::string_view, std::uint32_t> keyNumbers;
-  keyNumbers.reserve(entries.size());
+  TextNumbers keyNumbers(entries.size() / 4);
   std::vector<std::uint32_t> keyOfEntry(entries.size());
   std::vector<std::uint32_t> keyEntry;  // an entry of each key, for its text and length
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto [at, added] =
-        keyNumbers.try_emplace(prepared[i].key, static_cast<std::uint32_t>(keyEntry.size()));
+    const auto [number, added] = keyNumbers.number(prepared[i].key);
     if (added) keyEntry.push_back(static_cast<std::uint32_t>(i));
-    keyOfEntry[i] = at->second;
+    keyOfEntry[i] = number;
   }
   // The keys by name, then (stably) by length: one sort of texts for both orders. The keys are
   // different texts, so their order is total.
@@ -385,7 +398,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   runs.reserve(keyEntry.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     const Prepared& p = prepared[order[k]];
-    if (runs.empty() || runs.back().key != p.key) runs.push_back({p.key, k, 0, 0});
+    if (runs.empty() || runs.back().key != p.key) runs.push_back({p.key, k, 0, 0, p.plain});
     ++runs.back().count;
     runs.back().kinds |= 1u << model::indexOf(entries[order[k]].kind);
   }
@@ -412,7 +425,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
         const Prepared& p = prepared[order[k]];
         const Entry& e = entries[order[k]];
         body.put(k > c * perChunk ? ",[" : "[");
-        body.js(p.name);
+        body.js(p.name, p.plain);
         body.put(',');
         body.number(model::indexOf(e.kind));
         body.put(',');

@@ -11,15 +11,16 @@
 namespace tarsel::search {
 
 // One declaration as the site's search finds it. Texts hold the bytes the tree holds; the index
-// shows them as the pages do.
+// shows them as the pages do. An export tells hundreds of thousands of them, so an entry only
+// points at its texts: whoever makes entries keeps the texts until the index is written.
 struct Entry {
-  std::string name;
+  std::string_view name;
   model::DeclarationKind kind = model::DeclarationKind::Functions;
-  std::string file;     // the file as the tree names it, e.g. "ai\patrol.c"
-  int line = 0;         // the declaration's line in its file, from 1; 0 when not known
-  std::string page;     // its file's page, relative to the export folder; "" when it has none
-  std::string anchor;   // the declaration's id on that page; "" when the file has no page
-  std::string summary;  // the first line of its comment, as the page writes it; may be ""
+  std::string_view file;     // the file as the tree names it, e.g. "ai\patrol.c"
+  int line = 0;              // the declaration's line in its file, from 1; 0 when not known
+  std::string_view page;     // its file's page, relative to the export folder; "" when it has none
+  std::string_view anchor;   // the declaration's id on that page; "" when the file has no page
+  std::string_view summary;  // the first line of its comment, as the page writes it; may be ""
 };
 
 // A file of the index, named relative to the export folder with '/' between folders.

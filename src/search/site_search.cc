@@ -1,5 +1,7 @@
 #include "search/site_search.h"
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "scan/extract.h"
@@ -12,18 +14,34 @@ void SiteSearch::expect(std::size_t declarations) {
   paths_.reserve(declarations);
 }
 
+std::string_view TextStore::keep(std::string_view text) {
+  if (text.empty()) return {};
+  if (used_ + text.size() > size_) {
+    size_ = std::max<std::size_t>(text.size(), 256 * 1024);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_));
+    used_ = 0;
+  }
+  char* at = blocks_.back().get() + used_;
+  std::memcpy(at, text.data(), text.size());
+  used_ += text.size();
+  return {at, text.size()};
+}
+
 void SiteSearch::declare(const site::SiteDeclaration& d) {
-  Entry entry{std::string(d.name), d.kind, std::string(d.file),   0,
-              std::string(d.page), {},     std::string(d.summary)};
+  Entry entry{d.name, d.kind, d.file, 0, {}, {}, d.summary};
+  if (d.path != lastPath_) lastPath_ = texts_.keep(d.path);
   if (!d.page.empty()) {
     if (d.page != anchorsPage_) {
       anchors_.clear();
-      anchorsPage_ = d.page;
+      anchorsPage_ = texts_.keep(d.page);
     }
-    entry.anchor = anchors_.take(d.kind, d.name);
+    entry.page = anchorsPage_;
+    id_.clear();
+    anchors_.append(d.kind, d.name, id_);
+    entry.anchor = texts_.keep(id_);
   }
-  entries_.push_back(std::move(entry));
-  paths_.emplace_back(d.path);
+  entries_.push_back(entry);
+  paths_.push_back(lastPath_);
 }
 
 std::string SiteSearch::headLines(std::string_view toRoot) {
@@ -56,7 +74,7 @@ std::string SiteSearch::placesOf(std::string_view name) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     if (e.name != name) continue;
-    const std::string key = paths_[i] + '\n' + std::string(model::kindName(e.kind));
+    const std::string key = std::string(paths_[i]) + '\n' + std::string(model::kindName(e.kind));
     if (!paths_[i].empty() && !linesIn.contains(key)) {
       std::vector<std::size_t>& lines = linesIn[key];
       try {

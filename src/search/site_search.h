@@ -3,6 +3,7 @@
 // The faces make one per export when either setting is on and hand it to the export.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,18 @@ struct SiteSearchOptions {
   bool crossLinks = false;  // names in comments link to their declarations
 };
 
+// Texts kept in place for the whole export: each stays where it was put.
+class TextStore {
+ public:
+  std::string_view keep(std::string_view text);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t used_ = 0, size_ = 0;  // of the last block
+};
+
+// The names, files and comments told are the tree's own texts, which stay as they are while the
+// export runs: the entries point at them. The pages, paths and ids are kept here.
 class SiteSearch : public site::SiteAddOn {
  public:
   // The disk reads a script again only to name the lines of a name that is not linked because
@@ -46,9 +59,12 @@ class SiteSearch : public site::SiteAddOn {
   platform::Disk& disk_;
   SiteSearchOptions options_;
   std::vector<Entry> entries_;
-  std::vector<std::string> paths_;  // each entry's script, "" when its file has no page
+  std::vector<std::string_view> paths_;  // each entry's script, "" when its file has no page
+  TextStore texts_;
   PageAnchors anchors_;
-  std::string anchorsPage_;  // the page anchors_ hands ids out for
+  std::string_view anchorsPage_;  // the page anchors_ hands ids out for
+  std::string_view lastPath_;
+  std::string id_;
   CrossLinks links_;
   bool linksReady_ = false;
 };

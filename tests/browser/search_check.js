@@ -108,6 +108,14 @@ async function run() {
 	r = await type(doc, 'playr_move');
 	check(names(r).includes('player_move') && names(r).includes('player_move_fast'),
 		'one typo: ' + JSON.stringify(names(r)));
+	// Typed letter by letter, each query looks through what the one before found within one edit:
+	// what it finds is what the whole query typed at once finds, with a wrong letter or not.
+	for (const query of ['playr_move', 'player_mxve_f']) {
+		const atOnce = JSON.stringify(names(await type(doc, query)));
+		for (let i = 1; i <= query.length; i++) r = await type(doc, query.slice(0, i));
+		check(JSON.stringify(names(r)) === atOnce,
+			'typed letter by letter, "' + query + '" finds ' + JSON.stringify(names(r)) + ', not ' + atOnce);
+	}
 	r = await type(doc, 'plyr');
 	check(r.length === 0, 'two typos found: ' + JSON.stringify(names(r)));
 	check(input.getAttribute('aria-expanded') === 'false', 'no results, yet the list is open');

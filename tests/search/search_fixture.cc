@@ -3,6 +3,7 @@
 //   tarsel_search_fixture SITE TEMPLATES
 // The pages hold the tree's raw bytes, as the export's do: a name in Windows-1252 bytes, and
 // names and comments that would be markup if the box ever read them as such.
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -87,12 +88,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path templates = argv[2];
     std::filesystem::create_directories(site / "search");
     std::vector<Entry> entries;
+    std::deque<std::string> pageNames;  // the entries point at them
     std::string index;
     for (const File& file : kFiles) {
       std::string content;
       int line = 1;
       for (const Declaration& d : file.declarations) {
-        const std::string pageName = file.page ? std::string(file.name) + ".html" : "";
+        const std::string_view pageName =
+            file.page ? pageNames.emplace_back(std::string(file.name) + ".html")
+                      : std::string_view();
         entries.push_back(
             {d.name, d.kind, file.name, line, pageName, file.page ? d.anchor : "", d.comment});
         line += 4;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -36,12 +37,16 @@ std::map<std::string, json> dataOf(const std::vector<IndexFile>& files) {
   return out;
 }
 
-Entry entry(std::string name, DeclarationKind kind, std::string file, int line,
-            std::string summary = "") {
-  std::string page = file + ".html";
-  std::string anchor = "fn-" + name;
-  return {std::move(name),   kind, std::move(file), line, std::move(page), std::move(anchor),
-          std::move(summary)};
+// Entries point at their texts: the tests' texts are kept for the whole program.
+std::string_view kept(std::string text) {
+  static std::deque<std::string> texts;
+  return texts.emplace_back(std::move(text));
+}
+
+Entry entry(const std::string& name, DeclarationKind kind, const std::string& file, int line,
+            const std::string& summary = "") {
+  return {kept(name),         kind,         kept(file), line, kept(file + ".html"),
+          kept("fn-" + name), kept(summary)};
 }
 
 std::string jsString(std::string_view utf8) {

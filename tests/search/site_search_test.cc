@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "export/export_fixture.h"
@@ -120,15 +122,13 @@ TEST(SiteSearch, SearchAddsTheIndexTheFilesAndTheAToZPageToTheNavigation) {
                     "</a> <a href=\"#letter-p\">P</a> <a href=\"#letter-s\">S</a></p>"));
   EXPECT_TRUE(holds(az,
                     "<h2 id=\"letter-s\">S</h2>\r\n<ul class=\"declarations\">\r\n"
-                    "<li><a href=\"main.c.html#fn-Spawn-2\">Spawn</a> <span class=\"kind\">"
-                    "function</span> <span class=\"file\">main.c</span></li>\r\n"
-                    "<li>spawn <span class=\"kind\">function</span> <span class=\"file\">far.c"
-                    "</span></li>\r\n"
-                    "<li><a href=\"main.c.html#fn-spawn\">spawn</a> <span class=\"kind\">"
-                    "function</span> <span class=\"file\">main.c</span></li>\r\n"));
-  EXPECT_TRUE(holds(az,
-                    "<li>far <span class=\"kind\">function</span> <span class=\"file\">far.c"
-                    "</span></li>"));
+                    "<li><a href=\"main.c.html#fn-Spawn-2\">Spawn</a> function main.c</li>\r\n"
+                    "<li>spawn function far.c</li>\r\n"
+                    "<li><a href=\"main.c.html#fn-spawn\">spawn</a> function main.c</li>\r\n"
+                    "<li><a href=\"main.c.html#fn-spawn-3\">spawn</a> function main.c</li>\r\n"
+                    "<li><a href=\"main.c.html#var-speed\">speed</a> variable main.c</li>\r\n"
+                    "</ul>\r\n"));
+  EXPECT_TRUE(holds(az, "<li>far function far.c</li>"));
 }
 
 TEST(SiteSearch, CrossLinksAloneLinkCommentsAndSayWhereAmbiguousNamesAre) {
@@ -184,15 +184,51 @@ TEST(DeclarationPages, ABigListIsSplitByInitialAndThenIntoParts) {
   EXPECT_TRUE(holds(pages[4].second, ">_under</a>"));
 }
 
+TEST(DeclarationPages, RowsAreInOrderOfNameWithoutCaseThenKindThenFile) {
+  using K = DeclarationKind;
+  std::vector<Entry> entries = {
+      {"beta", K::Variables, "b.c", 0, "", "", ""},
+      {"Beta", K::Functions, "a.c", 0, "", "", ""},
+      {"beta", K::Functions, "b.c", 0, "", "", ""},
+      {"beta", K::Functions, "a.c", 0, "", "", ""},
+      {"alpha", K::Functions, "c.c", 0, "", "", ""},
+      {"BETA", K::Functions, "a.c", 0, "", "", ""},
+      {"dup", K::Functions, "d.c", 0, "d.c.html", "fn-dup", ""},
+      {"dup", K::Functions, "d.c", 0, "d.c.html", "fn-dup-2", ""},
+  };
+  // A name declared in more files than a short run holds, told against the files' order.
+  std::deque<std::string> files;
+  for (int f = 20; f >= 1; --f)
+    entries.push_back(
+        {"many", K::Functions, files.emplace_back("f" + std::to_string(f) + ".c"), 0, "", "", ""});
+  std::string content;
+  writeDeclarationPages(
+      entries, [&](std::string_view, std::string_view, std::string_view c) { content = c; });
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; (at = content.find("<li>", at)) != std::string::npos; at += 4)
+    rows.push_back(content.substr(at, content.find("</li>", at) - at));
+  const std::vector<std::string> first = {"<li>alpha function c.c",
+                                          "<li>BETA function a.c",
+                                          "<li>Beta function a.c",
+                                          "<li>beta function a.c",
+                                          "<li>beta function b.c",
+                                          "<li>beta variable b.c",
+                                          "<li><a href=\"d.c.html#fn-dup\">dup</a> function d.c",
+                                          "<li><a href=\"d.c.html#fn-dup-2\">dup</a> function d.c"};
+  ASSERT_EQ(rows.size(), first.size() + 20);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 8), first);
+  EXPECT_EQ(rows[8], "<li>many function f1.c");
+  EXPECT_EQ(rows[9], "<li>many function f10.c");
+  EXPECT_TRUE(std::is_sorted(rows.begin() + 8, rows.end()));
+}
+
 TEST(DeclarationPages, NamesAndFilesAreShownAsText) {
   std::vector<Entry> entries = {
       {"<img onerror=x>", DeclarationKind::Texts, "a&b.c", 0, "", "", ""}};
   std::string content;
   writeDeclarationPages(
       entries, [&](std::string_view, std::string_view, std::string_view c) { content = c; });
-  EXPECT_TRUE(holds(content,
-                    "<li>&lt;img onerror=x&gt; <span class=\"kind\">text</span> "
-                    "<span class=\"file\">a&amp;b.c</span></li>"));
+  EXPECT_TRUE(holds(content, "<li>&lt;img onerror=x&gt; text a&amp;b.c</li>"));
 }
 
 }  // namespace
