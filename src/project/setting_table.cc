@@ -338,6 +338,19 @@ constexpr Setting kSettings[] = {
      .layoutComment = "Keep the include graph's layouts in the user's cache folder\n"
                       "($XDG_CACHE_HOME/tarseldoc/layouts), so that the next export lays out\n"
                       "only the drawings that changed."},
+    {.key = Key::GraphQuickLayout,
+     .table = "graph",
+     .name = "quick_layout",
+     .type = T::Switch,
+     .field = [](S& s) -> bool& { return s.graphQuickLayout; },
+     .defaultText = "false",
+     .option = "--graph-quick-layout",
+     .opposite = "--no-graph-quick-layout",
+     .group = G::Export,
+     .needsGraph = true,
+     .help = "lay the include graph out with quicker settings (crossings may be fewer without)",
+     .layoutComment = "Lay the include graph out with quicker settings: the layout stops\n"
+                      "looking for fewer crossings early, which small graphs seldom need."},
     {.key = Key::LspUndocumented,
      .table = "lsp",
      .name = "undocumented",
