@@ -348,9 +348,9 @@ constexpr Setting kSettings[] = {
      .opposite = "--no-graph-quick-layout",
      .group = G::Export,
      .needsGraph = true,
-     .help = "lay the include graph out with quicker settings (crossings may be fewer without)",
-     .layoutComment = "Lay the include graph out with quicker settings: the layout stops\n"
-                      "looking for fewer crossings early, which small graphs seldom need."},
+     .help = "draw the include graph's edges as polylines, which lay out quicker than curves",
+     .layoutComment = "Draw the include graph's edges as polylines, which lay out quicker than\n"
+                      "curves and still go around the boxes."},
     {.key = Key::LspUndocumented,
      .table = "lsp",
      .name = "undocumented",
