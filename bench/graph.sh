@@ -9,7 +9,8 @@
 # cycles inside folders: `export`, `export --include-graph` with an empty layout cache and a new
 # site ("cold"), and again over the same site with the cache it left ("again"); time and peak
 # memory (the largest resident set of the program or any one layout process), with the targets
-# cold <= 4 x export, again <= 2 x export, memory <= 1.5 x. The layout cache lives in WORK, never
+# cold <= 4 x export, again <= 2 x export, memory <= 1.5 x; the row "quick" is the same with
+# --graph-quick-layout (the targets are checked on the default's row). The layout cache lives in WORK, never
 # in the user's. These figures are processor seconds (CLOCK=wall for the wall clock).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -66,15 +67,17 @@ timed() {
 # Median of the first field, and the largest second field, of lines "SECONDS KB".
 summary() { sort -n | awk '{t[NR] = $1; if ($2 > m) m = $2} END {printf "%s %d", t[int((NR + 1) / 2)], m / 1024}'; }
 
-# export, cold and again for one build: "EXPORT MB COLD MB AGAIN MB".
+# export, cold and again for one build, the graph's exports with the further options given:
+# "EXPORT MB COLD MB AGAIN MB".
 scale() {
   local program=$1 i plain="" cold="" again=""
+  shift
   for ((i = 0; i < runs; i++)); do
     rm -rf "$work/site" "$work/cache"
     plain+="$(timed "$program" export "$work/W/main.c" -o "$work/site")"$'\n'
     rm -rf "$work/site"
-    cold+="$(timed "$program" export "$work/W/main.c" -o "$work/site" --include-graph)"$'\n'
-    again+="$(timed "$program" export "$work/W/main.c" -o "$work/site" --include-graph)"$'\n'
+    cold+="$(timed "$program" export "$work/W/main.c" -o "$work/site" --include-graph "$@")"$'\n'
+    again+="$(timed "$program" export "$work/W/main.c" -o "$work/site" --include-graph "$@")"$'\n'
   done
   echo "$(summary <<<"${plain%$'\n'}") $(summary <<<"${cold%$'\n'}") $(summary <<<"${again%$'\n'}")"
 }
@@ -82,10 +85,11 @@ scale() {
 "$make_project" --size L --cycles within "$work/W" >/dev/null
 echo "L with cycles inside folders, $runs runs each, ${CLOCK:-cpu} seconds, load $(cut -d' ' -f1-3 /proc/loadavg):"
 printf '%-8s %10s %10s %10s %10s %10s %10s\n' build export MB cold MB again MB
-for build in ${BEFORE:+before} now; do
-  program=$tarseldoc
+for build in quick ${BEFORE:+before} now; do
+  program=$tarseldoc options=()
   [ "$build" = before ] && program=$BEFORE
-  read -r export emb cold cmb again amb < <(scale "$program")
+  [ "$build" = quick ] && options=(--graph-quick-layout)
+  read -r export emb cold cmb again amb < <(scale "$program" "${options[@]}")
   printf '%-8s %9ss %10s %9ss %10s %9ss %10s\n' "$build" "$export" "$emb" "$cold" "$cmb" "$again" "$amb"
 done
 check() {

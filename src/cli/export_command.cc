@@ -130,6 +130,7 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         const std::string folder = outputFolder.back() == '/' ? outputFolder : outputFolder + '/';
         graph::LayoutOptions layout;
         if (!values.graphCache) layout.cacheFolder = "";
+        if (values.graphQuickLayout) layout.effort = graph::Effort::Quick;
         graphSite = graph::graphForSite(graphBuilder->finish(tree), true, layout, disk, folder,
                                         memory ? &memory->parts().graph : nullptr);
         ctx.extras = &graphSite.extras;

@@ -176,10 +176,12 @@ GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptio
 
 GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options,
                        platform::Disk& disk, const std::string& folder, GraphMemory* memory) {
-  if (memory && (memory->folder != folder || memory->reduce != reduce)) {
+  if (memory &&
+      (memory->folder != folder || memory->reduce != reduce || memory->effort != options.effort)) {
     *memory = {};
     memory->folder = folder;
     memory->reduce = reduce;
+    memory->effort = options.effort;
   }
   return siteOf(
       graph, reduce, options,

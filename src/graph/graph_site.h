@@ -48,6 +48,7 @@ struct GraphMemory {
   };
   std::optional<IncludeGraph> graph;
   bool reduce = false;
+  Effort effort = Effort::Normal;
   std::string folder;
   std::unordered_map<std::string, Kept> pictures;  // by file name
   // The picture files the last export made anew (laid out or taken from the layout cache).

@@ -128,6 +128,10 @@ std::vector<std::pair<const char*, std::string>> graphAttributes(Effort effort) 
                                                               {"fontsize", "10"},
                                                               {"ranksep", "0.4"},
                                                               {"nodesep", "0.2"}};
+  // Of the layout of a small graph, routing the edges as splines around the boxes costs most;
+  // polylines go around them too. The searches for fewer crossings and better ranks end early
+  // on such graphs by themselves, so cutting them short saves nothing.
+  if (effort == Effort::Quick) attributes.emplace_back("splines", "polyline");
   if (effort == Effort::Fast)
     attributes.insert(attributes.end(), {{"splines", "false"},
                                          {"nslimit", "2"},

@@ -9,8 +9,10 @@
 
 namespace tarsel::graph {
 
-// How hard the layout tries: the fast settings draw straight edges and cut the searches short.
-enum class Effort { Normal, Fast };
+// How hard the layout tries. The quick settings give up the search for fewer crossings that a
+// small graph seldom needs; the fast ones, the fall-back for a layout that failed, also draw
+// straight edges and cut the other searches short.
+enum class Effort { Normal, Quick, Fast };
 
 // The DOT text of the drawing, with the attributes the layout uses.
 std::string dotText(const Drawing& drawing);

@@ -37,14 +37,14 @@ std::string endingText(platform::ChildEnding ending, std::chrono::milliseconds l
   return "the layout ended with status " + std::to_string(ending.exitCode);
 }
 
-// One drawing on its way: laid out with the normal settings first, then, when that fails, with
-// the fast ones.
+// One drawing on its way: laid out with the settings asked for first, then, when that fails,
+// with the fast ones.
 struct Job {
   std::size_t index = 0;
   Effort effort = Effort::Normal;
   std::string text;     // the drawing's text
   std::string key;      // its key in the cache; empty when there is none
-  std::string problem;  // why the normal layout failed
+  std::string problem;  // why the first layout failed
 };
 
 struct Worker {
@@ -96,9 +96,10 @@ class Pool {
     while (next_ < count_) {
       Job job;
       job.index = next_++;
+      job.effort = options_.effort;
       job.text = drawingText(drawingAt_(job.index));
       if (cache_.enabled() || options_.reuse)
-        job.key = layoutKey(settings(Effort::Normal), job.text);
+        job.key = layoutKey(settings(options_.effort), job.text);
       if (options_.reuse && options_.reuse(job.index, job.key)) {
         ++finished_;
         continue;
@@ -127,7 +128,7 @@ class Pool {
       if (options_.counts) ++options_.counts->processes;
     }
     if (options_.counts) ++options_.counts->layouts;
-    worker.outgoing += recordText(job->effort == Effort::Normal ? 'n' : 'f', job->text);
+    worker.outgoing += recordText(effortTag(job->effort), job->text);
     if (worker.jobs.empty()) worker.deadline = Clock::now() + options_.timeLimit;
     worker.jobs.push_back(std::move(*job));
   }
@@ -178,7 +179,7 @@ class Pool {
       worker.jobs.pop_front();
       if (record->tag != '1') {
         failed(std::move(job), std::move(record->bytes));
-      } else if (job.effort == Effort::Normal) {
+      } else if (job.effort == options_.effort) {
         cache_.store(job.key, record->bytes);
         finish(job, Picture::How::Laid, std::move(record->bytes));
       } else {
@@ -205,7 +206,7 @@ class Pool {
   }
 
   void failed(Job job, std::string problem) {
-    if (job.effort == Effort::Normal) {
+    if (job.effort != Effort::Fast) {
       job.effort = Effort::Fast;
       job.problem = std::move(problem);
       retries_.push_back(std::move(job));
@@ -225,7 +226,7 @@ class Pool {
   }
 
   const std::string& settings(Effort effort) {
-    std::string& text = settings_[effort == Effort::Normal ? 0 : 1];
+    std::string& text = settings_[static_cast<std::size_t>(effort)];
     if (text.empty()) text = layoutSettings(effort);
     return text;
   }
@@ -241,7 +242,7 @@ class Pool {
   std::deque<Job> retries_;
   std::size_t next_ = 0;
   std::size_t finished_ = 0;
-  std::string settings_[2];
+  std::string settings_[3];
 };
 
 }  // namespace

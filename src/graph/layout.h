@@ -30,6 +30,9 @@ struct LayoutCounts {
 };
 
 struct LayoutOptions {
+  // The settings each drawing is laid out with first; a layout that fails is tried again with the
+  // fast ones.
+  Effort effort = Effort::Normal;
   // How long a layout process may go without answering.
   std::chrono::milliseconds timeLimit = kLayoutTimeLimit;
   // How many layout processes at most; 0: one per processor.
@@ -42,14 +45,14 @@ struct LayoutOptions {
   std::string program;
   // Counted up as the pictures are made, when given.
   LayoutCounts* counts = nullptr;
-  // Asked with each drawing's key (layoutKey of the normal settings and its text) before it is
+  // Asked with each drawing's key (layoutKey of the first settings and its text) before it is
   // looked for in the cache or laid out: true when the caller still has that drawing's picture
   // from an export before, and the picture is then neither made nor handed on.
   std::function<bool(std::size_t index, const std::string& key)> reuse;
 };
 
 struct Picture {
-  enum class How { Laid, LaidFast, Listed };
+  enum class How { Laid, LaidFast, Listed };  // Laid: with the first settings
   How how = How::Laid;
   std::string svg;
   std::string problem;  // why the normal layout was not used; empty when it was

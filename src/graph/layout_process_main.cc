@@ -37,7 +37,7 @@ void actOutFault(const Drawing& drawing, Effort effort) {
   const std::string_view what = text.substr(0, first);
   const std::string_view when = text.substr(first + 1, second - first - 1);
   const std::string_view label = text.substr(second + 1);
-  if (when == "normal" && effort != Effort::Normal) return;
+  if (when == "normal" && effort == Effort::Fast) return;  // the first settings, not the fall-back
   for (const DrawNode& node : drawing.nodes)
     if (node.label == label) {
       if (what == "crash") ::raise(SIGKILL);
@@ -50,13 +50,12 @@ void actOutFault(const Drawing& drawing, Effort effort) {
 std::string answer(const Record& request) {
   Drawing drawing;
   std::string problem;
-  if ((request.tag != 'n' && request.tag != 'f') ||
-      !readDrawingText(request.bytes, drawing, problem))
+  const std::optional<Effort> effort = effortOfTag(request.tag);
+  if (!effort || !readDrawingText(request.bytes, drawing, problem))
     return recordText('0', "the layout process was sent no drawing: " + problem);
-  const Effort effort = request.tag == 'n' ? Effort::Normal : Effort::Fast;
-  actOutFault(drawing, effort);
+  actOutFault(drawing, *effort);
   std::string svg;
-  if (!renderSvg(drawing, effort, svg, problem)) return recordText('0', problem);
+  if (!renderSvg(drawing, *effort, svg, problem)) return recordText('0', problem);
   return recordText('1', svg);
 }
 

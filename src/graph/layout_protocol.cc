@@ -4,6 +4,24 @@
 
 namespace tarsel::graph {
 
+char effortTag(Effort effort) {
+  switch (effort) {
+    case Effort::Quick:
+      return 'q';
+    case Effort::Fast:
+      return 'f';
+    case Effort::Normal:
+      break;
+  }
+  return 'n';
+}
+
+std::optional<Effort> effortOfTag(char tag) {
+  for (Effort effort : {Effort::Normal, Effort::Quick, Effort::Fast})
+    if (effortTag(effort) == tag) return effort;
+  return std::nullopt;
+}
+
 std::string recordText(char tag, std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + 24);

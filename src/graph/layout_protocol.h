@@ -1,6 +1,6 @@
 // What the program and its layout process say to each other over the process's standard input
 // and output. Each message is one record: a line "TAG LENGTH\n" and LENGTH bytes. The program
-// asks with tag "n" (the normal settings) or "f" (the fast ones) and a drawing's text; the
+// asks with tag "n", "q" or "f" (the normal, quick or fast settings) and a drawing's text; the
 // layout process answers each with "1" and the SVG, or "0" and what the library said.
 #pragma once
 
@@ -8,7 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "graph/graphviz.h"
+
 namespace tarsel::graph {
+
+char effortTag(Effort effort);
+// None for a tag that names no settings.
+std::optional<Effort> effortOfTag(char tag);
 
 struct Record {
   char tag = 0;
@@ -34,7 +40,8 @@ class RecordReader {
 };
 
 // The environment variable that makes the layout process crash or hang, for tests:
-// "crash:normal:LABEL", "hang:any:LABEL" and so on, for a drawing with a node labelled LABEL.
+// "crash:normal:LABEL", "hang:any:LABEL" and so on, for a drawing with a node labelled LABEL;
+// "normal" is the first try (with the normal or the quick settings), not the fast fall-back.
 inline constexpr const char* kLayoutFaultVariable = "TARSEL_LAYOUT_FAULT";
 
 }  // namespace tarsel::graph

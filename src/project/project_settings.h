@@ -56,7 +56,8 @@ struct ProjectSettings {
   double failUnder = 0;                               // 0 to 100
   std::vector<model::DeclarationKind> coverageKinds;  // all eight by default
   // [graph]
-  bool graphCache = true;  // keep the include graph's layouts in the user's cache folder
+  bool graphCache = true;         // keep the include graph's layouts in the user's cache folder
+  bool graphQuickLayout = false;  // lay the include graph out with the quick settings
   // [lsp]
   bool lspUndocumented = true;
 
@@ -98,6 +99,7 @@ enum class Key {
   CoverageFailUnder,
   CoverageKinds,
   GraphCache,
+  GraphQuickLayout,
   LspUndocumented,
 };
 inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::LspUndocumented) + 1;

@@ -338,6 +338,19 @@ constexpr Setting kSettings[] = {
      .layoutComment = "Keep the include graph's layouts in the user's cache folder\n"
                       "($XDG_CACHE_HOME/tarseldoc/layouts), so that the next export lays out\n"
                       "only the drawings that changed."},
+    {.key = Key::GraphQuickLayout,
+     .table = "graph",
+     .name = "quick_layout",
+     .type = T::Switch,
+     .field = [](S& s) -> bool& { return s.graphQuickLayout; },
+     .defaultText = "false",
+     .option = "--graph-quick-layout",
+     .opposite = "--no-graph-quick-layout",
+     .group = G::Export,
+     .needsGraph = true,
+     .help = "draw the include graph's edges as polylines, which lay out quicker than curves",
+     .layoutComment = "Draw the include graph's edges as polylines, which lay out quicker than\n"
+                      "curves and still go around the boxes."},
     {.key = Key::LspUndocumented,
      .table = "lsp",
      .name = "undocumented",

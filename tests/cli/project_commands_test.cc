@@ -345,6 +345,7 @@ TEST(ProjectCommands, ConfigShowPrintsEverySettingAndItsOrigin) {
             "coverage.fail_under = 0.0                         # default\n"
             "coverage.kinds = [ \"views\" ]                      # tarseldoc.toml:6\n"
             "graph.cache = true                                # default\n"
+            "graph.quick_layout = false                        # default\n"
             "lsp.undocumented = true                           # default\n");
   // Without a file, every value is a default or given.
   const auto none = runProcess(TARSELDOC_EXE, {"config", "show", "x.c"}, t / "..");

@@ -133,5 +133,28 @@ TEST(GraphMemory, AnotherFolderOrReductionStartsAfresh) {
   EXPECT_EQ(memory.redrawn.size(), 8u);
 }
 
+TEST(GraphMemory, OtherLayoutSettingsStartAfresh) {
+  testing::TempFolder folder;
+  const std::string site = folder.makeFolder("site") + "/";
+  platform::RealDisk disk;
+  GraphMemory memory;
+  LayoutOptions options;
+  options.cacheFolder = "";
+  const IncludeGraph graph = scanGraph(folder, baseProject());
+  graphForSite(graph, true, options, disk, site, &memory);
+  options.effort = Effort::Quick;
+  graphForSite(graph, true, options, disk, site, &memory);
+  EXPECT_EQ(memory.redrawn.size(), 8u);
+  graphForSite(graph, true, options, disk, site, &memory);
+  EXPECT_TRUE(memory.redrawn.empty());
+  // The site holds the quick pictures, as an export from nothing with them writes.
+  const std::string fresh = folder.makeFolder("fresh") + "/";
+  graphForSite(graph, true, options, disk, fresh);
+  for (const std::string& name : svgFiles(fresh)) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(testing::readFile(site + name), testing::readFile(fresh + name));
+  }
+}
+
 }  // namespace
 }  // namespace tarsel::graph

@@ -65,38 +65,72 @@ std::vector<Drawing> cycleDrawings() {
 }
 
 TEST(LayoutPool, PicturesAreTheSameFromOneProcessFromSeveralAndFromTheCache) {
-  for (const auto& [name, files] : kProjects) {
-    SCOPED_TRACE(name);
-    testing::TempFolder folder;
-    const IncludeGraph graph = scanGraph(folder, files);
-    const std::vector<Drawing> drawings = everyDrawing(graph);
-    LayoutOptions options = uncached(1);
-    const std::vector<Picture> alone = drawPictures(drawings, options);
-    for (const Picture& picture : alone) ASSERT_EQ(picture.how, Picture::How::Laid);
+  for (const auto& [name, files] : kProjects)
+    for (Effort effort : {Effort::Normal, Effort::Quick}) {
+      SCOPED_TRACE(std::string(name) + (effort == Effort::Quick ? ", quick" : ""));
+      testing::TempFolder folder;
+      const IncludeGraph graph = scanGraph(folder, files);
+      const std::vector<Drawing> drawings = everyDrawing(graph);
+      LayoutOptions options = uncached(1);
+      options.effort = effort;
+      const std::vector<Picture> alone = drawPictures(drawings, options);
+      for (const Picture& picture : alone) ASSERT_EQ(picture.how, Picture::How::Laid);
 
-    struct Run {
-      const char* name;
-      std::size_t processes;
-      bool cached;
-      std::size_t layouts, fromCache;
-    } runs[] = {{"three processes", 3, false, drawings.size(), 0},
-                {"three processes, the cache filled", 3, true, drawings.size(), 0},
-                {"from the cache", 3, true, 0, drawings.size()}};
-    for (const Run& run : runs) {
-      SCOPED_TRACE(run.name);
-      LayoutCounts counts;
-      options.processes = run.processes;
-      options.cacheFolder = run.cached ? folder / "cache" : "";
-      options.counts = &counts;
-      const std::vector<Picture> pictures = drawPictures(drawings, options);
-      for (std::size_t i = 0; i < drawings.size(); ++i) {
-        EXPECT_EQ(pictures[i].how, Picture::How::Laid) << i;
-        EXPECT_EQ(pictures[i].svg, alone[i].svg) << i;
+      struct Run {
+        const char* name;
+        std::size_t processes;
+        bool cached;
+        std::size_t layouts, fromCache;
+      } runs[] = {{"three processes", 3, false, drawings.size(), 0},
+                  {"three processes, the cache filled", 3, true, drawings.size(), 0},
+                  {"from the cache", 3, true, 0, drawings.size()}};
+      for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        LayoutCounts counts;
+        options.processes = run.processes;
+        options.cacheFolder = run.cached ? folder / "cache" : "";
+        options.counts = &counts;
+        const std::vector<Picture> pictures = drawPictures(drawings, options);
+        for (std::size_t i = 0; i < drawings.size(); ++i) {
+          EXPECT_EQ(pictures[i].how, Picture::How::Laid) << i;
+          EXPECT_EQ(pictures[i].svg, alone[i].svg) << i;
+        }
+        EXPECT_EQ(counts.layouts, run.layouts);
+        EXPECT_EQ(counts.fromCache, run.fromCache);
+        EXPECT_LE(counts.processes, std::min<std::size_t>(run.processes, run.layouts));
       }
-      EXPECT_EQ(counts.layouts, run.layouts);
-      EXPECT_EQ(counts.fromCache, run.fromCache);
-      EXPECT_LE(counts.processes, std::min<std::size_t>(run.processes, run.layouts));
     }
+}
+
+TEST(LayoutPool, TheQuickSettingsDrawOtherPicturesKeptApartInTheCache) {
+  testing::TempFolder folder;
+  const std::vector<Drawing> drawings = cycleDrawings();
+  LayoutCounts counts;
+  LayoutOptions options = uncached(2);
+  options.cacheFolder = folder / "cache";
+  options.counts = &counts;
+  const std::vector<Picture> normal = drawPictures(drawings, options);
+  options.effort = Effort::Quick;
+  counts = {};
+  const std::vector<Picture> quick = drawPictures(drawings, options);
+  // The normal pictures in the cache are not taken for quick ones, nor the other way round.
+  EXPECT_EQ(counts.fromCache, 0u);
+  EXPECT_EQ(counts.layouts, drawings.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < drawings.size(); ++i) {
+    EXPECT_EQ(quick[i].how, Picture::How::Laid) << i;
+    EXPECT_NE(quick[i].key, normal[i].key) << i;
+    differ += quick[i].svg != normal[i].svg;
+  }
+  // The cycles' edges bend: as polylines they are drawn otherwise.
+  EXPECT_GT(differ, 0u);
+  for (Effort effort : {Effort::Normal, Effort::Quick}) {
+    options.effort = effort;
+    counts = {};
+    const std::vector<Picture> again = drawPictures(drawings, options);
+    EXPECT_EQ(counts.fromCache, drawings.size());
+    for (std::size_t i = 0; i < drawings.size(); ++i)
+      EXPECT_EQ(again[i].svg, (effort == Effort::Quick ? quick : normal)[i].svg) << i;
   }
 }
 

@@ -133,6 +133,28 @@ TEST(Layout, AProcessThatCrashesOrHangsIsRetriedFastThenListed) {
     }
 }
 
+TEST(Layout, AQuickLayoutThatFailsIsRetriedFastThenListed) {
+  testing::TempFolder folder;
+  const IncludeGraph graph = scanGraph(folder, kNamedProject);
+  const std::vector<Drawing> drawings{fileDrawing(graph, true),
+                                      withFaultNode(neighbourhood(graph, 0))};
+  LayoutOptions options;
+  options.cacheFolder = "";
+  options.effort = Effort::Quick;
+  const std::string quick = drawPictures({drawings[0]}, options)[0].svg;
+  using How = Picture::How;
+  for (const auto& [fault, how] : {std::pair{"crash:normal:fault", How::LaidFast},
+                                   std::pair{"crash:any:fault", How::Listed}}) {
+    SCOPED_TRACE(fault);
+    options.fault = fault;
+    const std::vector<Picture> pictures = drawPictures(drawings, options);
+    EXPECT_EQ(pictures[0].how, How::Laid);
+    EXPECT_EQ(pictures[0].svg, quick);
+    EXPECT_EQ(pictures[1].how, how);
+    EXPECT_EQ(pictures[1].problem, "the layout crashed");
+  }
+}
+
 TEST(Layout, WithoutTheLayoutProgramEveryPictureIsListed) {
   testing::TempFolder folder;
   const IncludeGraph graph = scanGraph(folder, kNamedProject);

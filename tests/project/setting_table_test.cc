@@ -38,6 +38,7 @@ ProjectSettings everyKeyChanged() {
   s.failUnder = 72.5;
   s.coverageKinds = {DeclarationKind::Views, DeclarationKind::Functions};
   s.graphCache = false;
+  s.graphQuickLayout = true;
   s.lspUndocumented = false;
   return s;
 }
