@@ -128,9 +128,8 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         // Each picture is written as soon as it is laid out and let go of, so that a big
         // project's drawings are never all held at once.
         const std::string folder = outputFolder.back() == '/' ? outputFolder : outputFolder + '/';
-        graph::LayoutOptions layout;
-        if (!values.graphCache) layout.cacheFolder = "";
-        if (values.graphQuickLayout) layout.effort = graph::Effort::Quick;
+        const graph::LayoutOptions layout =
+            graph::chosenLayout(values.graphCache, values.graphQuickLayout);
         graphSite = graph::graphForSite(graphBuilder->finish(tree), true, layout, disk, folder,
                                         memory ? &memory->parts().graph : nullptr);
         ctx.extras = &graphSite.extras;

@@ -247,6 +247,13 @@ class Pool {
 
 }  // namespace
 
+LayoutOptions chosenLayout(bool cache, bool quick) {
+  LayoutOptions options;
+  if (!cache) options.cacheFolder = "";
+  if (quick) options.effort = Effort::Quick;
+  return options;
+}
+
 void drawPictures(std::size_t count, const std::function<Drawing(std::size_t)>& drawingAt,
                   const std::function<void(std::size_t, Picture&&)>& done,
                   const LayoutOptions& options) {

@@ -51,6 +51,10 @@ struct LayoutOptions {
   std::function<bool(std::size_t index, const std::string& key)> reuse;
 };
 
+// The options a project's [graph] keys choose: `cache` keeps the layouts in the user's cache
+// folder, `quick` lays the drawings out with the quick settings first.
+LayoutOptions chosenLayout(bool cache, bool quick);
+
 struct Picture {
   enum class How { Laid, LaidFast, Listed };  // Laid: with the first settings
   How how = How::Laid;

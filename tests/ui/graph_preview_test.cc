@@ -3,6 +3,7 @@
 #include "ui/graph/graph_preview.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -68,6 +69,44 @@ class GraphPreviewTest : public QObject {
     f.exportSite();
     QVERIFY(f.site.exists("include-graph.svg"));
     QVERIFY(f.site.read("uml.html").find("data=\"include-graph.svg\"") != std::string::npos);
+  }
+
+  // The project's [graph] keys lay out the window's graph as they lay out `tarseldoc export`'s:
+  // the quick layout draws other pictures, and without the cache no layout is kept.
+  void theProjectsGraphKeysChooseTheLayout() {
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    struct Case {
+      bool cache;
+      bool quick;
+    } cases[] = {{true, false}, {false, false}, {false, true}};
+    std::string pictures[2];
+    for (const Case& c : cases) {
+      ProjectFolder cache;
+      qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.path("cache")));
+      GraphWindow f;
+      // Cycles inside a folder: enough edges for curves and polylines to differ.
+      f.project.write("main.c", "#include \"inc/a.h\"\n#include \"inc/d.h\"\n");
+      QVERIFY(QDir(QString::fromStdString(f.project.path())).mkdir(QStringLiteral("inc")));
+      f.project.write("inc/a.h", "#include \"b.h\"\n#include \"d.h\"\n");
+      f.project.write("inc/b.h", "#include \"c.h\"\n#include \"e.h\"\n");
+      f.project.write("inc/c.h", "#include \"a.h\"\n#include \"e.h\"\n");
+      f.project.write("inc/d.h", "#include \"b.h\"\n#include \"e.h\"\n");
+      f.project.write("inc/e.h", "#include \"d.h\"\n#include \"a.h\"\n");
+      f.project.write("tarseldoc.toml",
+                      std::string("main = \"main.c\"\n[uml]\ninclude_graph = true\n[graph]\n") +
+                          "cache = " + (c.cache ? "true" : "false") +
+                          "\nquick_layout = " + (c.quick ? "true" : "false") + "\n");
+      QVERIFY(f.window.openProject(QString::fromStdString(f.project.path("tarseldoc.toml"))));
+      f.control<QPushButton>("Button2")->click();
+      f.exportSite();
+      const std::string picture = f.site.read("include-graph.svg");
+      QVERIFY(!picture.empty());
+      QCOMPARE(f.preview()->previewSvg(), picture);
+      QCOMPARE(cache.exists("cache/tarseldoc/layouts"), c.cache);
+      pictures[c.quick] = picture;
+    }
+    qputenv("XDG_CACHE_HOME", saved);
+    QVERIFY(pictures[0] != pictures[1]);
   }
 
   void checkedThePreviewShowsTheGraphAndTheExportPutsItOnTheUmlPage() {

@@ -67,7 +67,7 @@ void GraphPreview::redraw() {
   svg_.clear();
   note_->clear();
   if (box_->isChecked() && graph_ && !extras_) {
-    graph::GraphSite site = graph::graphForSite(*graph_, true);
+    graph::GraphSite site = graph::graphForSite(*graph_, true, chooseLayout_());
     note_->setText(
         QString::fromStdString(site.notes.empty() ? std::string() : site.notes.front() + "."));
     extras_ = std::move(site.extras);

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "export/export_site.h"
 #include "graph/include_graph.h"
+#include "graph/layout.h"
 #include "model/project_tree.h"
 #include "platform/disk.h"
 
@@ -34,6 +36,11 @@ class GraphPreview : public QWidget {
   // What the export adds to the site: the graph when the box is checked and a scan has run.
   const site::SiteExtras* extras();
 
+  // Where the layout options come from when the graph is drawn: the project's [graph] keys.
+  void chooseLayoutWith(std::function<graph::LayoutOptions()> choose) {
+    chooseLayout_ = std::move(choose);
+  }
+
   QCheckBox* checkBox() const { return box_; }
   // The SVG the preview shows; empty when none.
   const std::string& previewSvg() const { return svg_; }
@@ -49,6 +56,7 @@ class GraphPreview : public QWidget {
   std::optional<graph::IncludeGraph> completed_;  // by scanCompleted, for scanEnded
   std::optional<site::SiteExtras> extras_;
   std::string svg_;
+  std::function<graph::LayoutOptions()> chooseLayout_ = [] { return graph::LayoutOptions(); };
 };
 
 }  // namespace tarsel::ui

@@ -14,6 +14,8 @@ namespace {
 // preview draws it for the window's own export.
 class IncludeGraphAddition : public ExportAddition {
  public:
+  explicit IncludeGraphAddition(graph::LayoutOptions layout) : layout_(std::move(layout)) {}
+
   scan::ScanObserver* scanStarts(platform::Disk& disk,
                                  const model::DocumentationSettings& settings) override {
     builder_.emplace(disk, settings.mainFile);
@@ -21,14 +23,20 @@ class IncludeGraphAddition : public ExportAddition {
   }
   const site::SiteExtras* extras(const model::ProjectTree& tree) override {
     if (!builder_) return nullptr;
-    site_ = graph::graphForSite(builder_->finish(tree), true);
+    site_ = graph::graphForSite(builder_->finish(tree), true, layout_);
     return &site_->extras;
   }
 
  private:
+  graph::LayoutOptions layout_;
   std::optional<graph::GraphBuilder> builder_;
   std::optional<graph::GraphSite> site_;
 };
+
+// The layout the project's [graph] keys choose, as `tarseldoc export` lays out with them.
+graph::LayoutOptions layoutOf(const project::ProjectSettings& values) {
+  return graph::chosenLayout(values.graphCache, values.graphQuickLayout);
+}
 
 class IncludeGraphExtension : public WindowExtension {
  public:
@@ -37,6 +45,7 @@ class IncludeGraphExtension : public WindowExtension {
     // The description above keeps the room that is left, and gives some of it up only while a
     // graph is shown.
     parts.umlTab.addBelow(preview_);
+    preview_->chooseLayoutWith([this] { return layoutOf(document_.values()); });
   }
 
   scan::ScanObserver* scanStarts(model::ProjectTree&, platform::Disk& disk,
@@ -51,7 +60,9 @@ class IncludeGraphExtension : public WindowExtension {
   ExportAdditionMaker exportAddition() override {
     // The check box is bound to the key: the project's value is what the box shows.
     if (!document_.values().includeGraph) return {};
-    return [] { return std::make_unique<IncludeGraphAddition>(); };
+    return [layout = layoutOf(document_.values())] {
+      return std::make_unique<IncludeGraphAddition>(layout);
+    };
   }
 
  private:
