@@ -61,7 +61,9 @@ int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (dot) {
       disk.writeFile(output, graph::dotText(drawing));
     } else {
-      const std::vector<graph::Picture> pictures = graph::drawPictures({drawing});
+      const project::ProjectSettings& values = project.settings().values;
+      const std::vector<graph::Picture> pictures = graph::drawPictures(
+          {drawing}, graph::chosenLayout(values.graphCache, values.graphQuickLayout));
       disk.writeFile(output, pictures[0].svg);
       if (const std::string note = graph::layoutNote(pictures[0], "The include graph");
           !note.empty())

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "graph_fixture.h"
 #include "support/run_process.h"
@@ -114,6 +115,37 @@ TEST(GraphCommand, NoGraphCacheKeepsNoLayouts) {
     EXPECT_EQ(exists(cache + "/tarseldoc/layouts"), c.kept);
   }
   ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+}
+
+// `graph` lays its picture out as the project file's [graph] keys say, as `export` does.
+TEST(GraphCommand, TheProjectFilesGraphKeysChooseTheLayout) {
+  TempFolder t;
+  writeProject(t);
+  const char* before = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = before ? before : "";
+  struct Case {
+    const char* name;
+    const char* keys;
+    bool kept;
+  } cases[] = {{"default", "", true},
+               {"no-cache", "cache = false\n", false},
+               {"quick", "cache = false\nquick_layout = true\n", false}};
+  std::map<std::string, std::string> pictures;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string cache = t / (std::string("cache-") + c.name);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    t.write("game/tarseldoc.toml", std::string("main = \"main.c\"\n[graph]\n") + c.keys);
+    const std::string picture = t / (std::string(c.name) + ".svg");
+    const auto r =
+        runProcess(TARSELDOC_EXE, {"graph", "--config", t / "game/tarseldoc.toml", "-o", picture});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(exists(cache + "/tarseldoc/layouts"), c.kept);
+    pictures[c.name] = readFile(picture);
+  }
+  ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  EXPECT_EQ(pictures["no-cache"], pictures["default"]);
+  EXPECT_NE(pictures["quick"], pictures["default"]);
 }
 
 TEST(GraphCommand, ExportWithTheGraphShowsItOnTheUmlPage) {
