@@ -50,10 +50,13 @@ std::vector<const IndexedDeclaration*> ProjectIndex::named(std::string_view name
   sortNames();
   std::vector<const IndexedDeclaration*> found;
   const std::size_t hash = std::hash<std::string_view>{}(name);
-  const auto same = std::ranges::equal_range(byName_, hash, {}, &Hashed::hash);
+  // std's classic algorithm: the fuzz build's clang cannot compile ranges::subrange.
+  const auto [first, last] =
+      std::equal_range(byName_.begin(), byName_.end(), Hashed{hash, 0},
+                       [](const Hashed& a, const Hashed& b) { return a.hash < b.hash; });
   // In the order they were met: the declarations' numbers are sorted within one hash.
-  for (const Hashed& h : same)
-    if (declarations_[h.declaration].name == name) found.push_back(&declarations_[h.declaration]);
+  for (auto h = first; h != last; ++h)
+    if (declarations_[h->declaration].name == name) found.push_back(&declarations_[h->declaration]);
   return found;
 }
 
