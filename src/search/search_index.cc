@@ -72,6 +72,12 @@ class Writer {
       js(linkPath(path));
     }
   }
+  // Room for `n` bytes at the end, to be stored in place and then told with advance().
+  char* room(std::size_t n) {
+    need(n);
+    return buf_.get() + used_;
+  }
+  void advance(std::size_t n) { used_ += n; }
   void reserve(std::size_t bytes) {
     if (size_ < bytes) grow(bytes - used_);
   }
@@ -132,6 +138,23 @@ struct Run {
 };
 
 void appendRun(Writer& out, std::string_view text, const Run& run) {
+  if (run.plain) {
+    // Most runs: the text needs no escape, so the record is stored in place at once.
+    char* const start = out.room(text.size() + 4 + 3 * 21);
+    char* at = start;
+    *at++ = '[';
+    *at++ = '"';
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    *at++ = '"';
+    for (const std::size_t n : {run.first, run.count, static_cast<std::size_t>(run.kinds)}) {
+      *at++ = ',';
+      at = std::to_chars(at, at + 20, n).ptr;
+    }
+    *at++ = ']';
+    out.advance(static_cast<std::size_t>(at - start));
+    return;
+  }
   out.put('[');
   out.js(text, run.plain);
   out.put(',');
@@ -163,23 +186,30 @@ std::size_t spread(std::size_t total, std::size_t each) {
   return count;
 }
 
-// The base-36 gaps between the ascending entries, joined with ','.
+// The base-36 gaps between the ascending entries, joined with ','. A big project's common words
+// have hundreds of thousands of entries: room is made once and the digits are stored in place.
 void appendPostings(Writer& out, const std::vector<std::uint32_t>& entries) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  // A gap of 32 bits has at most seven base-36 digits, and a ',' before it.
+  char* const start = out.room(entries.size() * 8);
+  char* at = start;
   std::uint32_t last = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) out.put(',');
+    if (i > 0) *at++ = ',';
     std::uint32_t gap = entries[i] - last;
     last = entries[i];
-    char digits[8];
-    std::size_t n = 0;
+    if (gap < 36) {
+      *at++ = kDigits[gap];
+      continue;
+    }
+    char* const first = at;
     do {
-      digits[n++] = kDigits[gap % 36];
+      *at++ = kDigits[gap % 36];
       gap /= 36;
     } while (gap > 0);
-    std::reverse(digits, digits + n);
-    out.put(std::string_view(digits, n));
+    std::reverse(first, at);
   }
+  out.advance(static_cast<std::size_t>(at - start));
 }
 
 // Records spread over `count` files by the hash of a text, each file an array.
@@ -297,9 +327,14 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       p.file = at->second;
       lastFile = &e;
     }
-    const auto [known, added] = summaryNumbers.number(e.summary);
-    if (added) summaries.push_back(cut(platform::toUtf8(e.summary), layout.summaryLength));
-    p.summary = known;
+    // Declarations side by side often share their comment: its number is then known.
+    if (i > 0 && e.summary == entries[i - 1].summary) {
+      p.summary = prepared[i - 1].summary;
+    } else {
+      const auto [known, added] = summaryNumbers.number(e.summary);
+      if (added) summaries.push_back(cut(platform::toUtf8(e.summary), layout.summaryLength));
+      p.summary = known;
+    }
   }
   // The files in the tree's order of their names: entries of one name are ordered by file as a
   // number, not as a text.
@@ -480,12 +515,15 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     std::vector<std::pair<std::size_t, std::size_t>> parts;  // run, where in its key
     parts.reserve(runs.size() * 2);
     std::size_t partBytes = 0;
-    for (std::size_t r = 0; r < runs.size(); ++r)
-      for (const std::size_t at : partStarts(prepared[order[runs[r].first]].name))
+    std::vector<std::size_t> starts;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      partStarts(prepared[order[runs[r].first]].name, starts);
+      for (const std::size_t at : starts)
         if (hasCharacters(runs[r].key.substr(at), 3)) {
           parts.emplace_back(r, at);
           partBytes += runs[r].key.size() - at + 24;
         }
+    }
     partFiles = spread(partBytes, layout.shardBytes);
     {
       SpreadFiles spreadParts('p', partFiles);
