@@ -137,19 +137,29 @@ struct Run {
   bool plain = false;  // as Prepared::plain
 };
 
+// Stores at `at`, in room made before, a number (at most 20 bytes) or a text that needs no
+// escape between quotes; gives the end.
+char* putNumber(char* at, std::size_t n) {
+  return std::to_chars(at, at + 20, n).ptr;
+}
+char* putQuoted(char* at, std::string_view plain) {
+  *at++ = '"';
+  std::memcpy(at, plain.data(), plain.size());
+  at += plain.size();
+  *at++ = '"';
+  return at;
+}
+
 void appendRun(Writer& out, std::string_view text, const Run& run) {
   if (run.plain) {
     // Most runs: the text needs no escape, so the record is stored in place at once.
     char* const start = out.room(text.size() + 4 + 3 * 21);
     char* at = start;
     *at++ = '[';
-    *at++ = '"';
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
-    *at++ = '"';
+    at = putQuoted(at, text);
     for (const std::size_t n : {run.first, run.count, static_cast<std::size_t>(run.kinds)}) {
       *at++ = ',';
-      at = std::to_chars(at, at + 20, n).ptr;
+      at = putNumber(at, n);
     }
     *at++ = ']';
     out.advance(static_cast<std::size_t>(at - start));
@@ -298,6 +308,12 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   std::unordered_map<std::string, std::uint32_t> fileNumbers;
   std::vector<std::string> summaries;
   TextNumbers summaryNumbers;
+  struct Recent {
+    std::string_view text;
+    std::uint32_t number = 0;
+    bool known = false;
+  };
+  std::array<Recent, 64> recentSummaries{};
   const Entry* lastFile = nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
@@ -327,13 +343,16 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       p.file = at->second;
       lastFile = &e;
     }
-    // Declarations side by side often share their comment: its number is then known.
-    if (i > 0 && e.summary == entries[i - 1].summary) {
-      p.summary = prepared[i - 1].summary;
+    // A project repeats a few comments over and over: the last comment of each length is
+    // compared before the table is asked.
+    Recent& recent = recentSummaries[e.summary.size() % recentSummaries.size()];
+    if (recent.known && recent.text == e.summary) {
+      p.summary = recent.number;
     } else {
       const auto [known, added] = summaryNumbers.number(e.summary);
       if (added) summaries.push_back(cut(platform::toUtf8(e.summary), layout.summaryLength));
       p.summary = known;
+      recent = {e.summary, known, true};
     }
   }
   // The files in the tree's order of their names: entries of one name are ordered by file as a
@@ -459,6 +478,28 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       for (std::size_t k = c * perChunk; k < end; ++k) {
         const Prepared& p = prepared[order[k]];
         const Entry& e = entries[order[k]];
+        const std::string_view anchor = e.page.empty() ? std::string_view() : e.anchor;
+        if (p.plain && (anchor.empty() || plainInLinks(anchor))) {
+          // Most entries: no text needs an escape, so the record is stored in place at once.
+          char* const start = body.room(p.name.size() + anchor.size() + 96);
+          char* at = start;
+          if (k > c * perChunk) *at++ = ',';
+          *at++ = '[';
+          at = putQuoted(at, p.name);
+          *at++ = ',';
+          at = putNumber(at, model::indexOf(e.kind));
+          *at++ = ',';
+          at = putNumber(at, p.file);
+          *at++ = ',';
+          at = putNumber(at, static_cast<std::size_t>(std::max(e.line, 0)));
+          *at++ = ',';
+          at = putQuoted(at, anchor);
+          *at++ = ',';
+          at = putNumber(at, chunkComments.placeOf(p.summary));
+          *at++ = ']';
+          body.advance(static_cast<std::size_t>(at - start));
+          continue;
+        }
         body.put(k > c * perChunk ? ",[" : "[");
         body.js(p.name, p.plain);
         body.put(',');
