@@ -65,13 +65,19 @@ std::string_view firstCharacters(std::string_view utf8, std::size_t count) {
 }
 
 std::vector<std::size_t> partStarts(std::string_view name) {
+  std::vector<std::size_t> starts;
+  partStarts(name, starts);
+  return starts;
+}
+
+void partStarts(std::string_view name, std::vector<std::size_t>& starts) {
+  starts.clear();
   const auto kind = [](unsigned char c) {
     if (c >= '0' && c <= '9') return 'd';
     if (c >= 'A' && c <= 'Z') return 'A';
     if ((c >= 'a' && c <= 'z') || c >= 0x80) return 'a';
     return '-';
   };
-  std::vector<std::size_t> starts;
   for (std::size_t i = 1; i < name.size(); ++i) {
     const char before = kind(static_cast<unsigned char>(name[i - 1]));
     const char here = kind(static_cast<unsigned char>(name[i]));
@@ -79,7 +85,6 @@ std::vector<std::size_t> partStarts(std::string_view name) {
     if (before == '-' || (before == 'd') != (here == 'd') || (before == 'a' && here == 'A'))
       starts.push_back(i);
   }
-  return starts;
 }
 
 std::uint32_t spreadHash(std::string_view bytes) {

@@ -27,6 +27,8 @@ std::string_view firstCharacters(std::string_view utf8, std::size_t count);
 // is neither letter nor digit, where digits begin or end, and at a capital after a small letter
 // ("player_move2" -> move2, 2; "playerMove" -> Move). Bytes beyond ASCII count as letters.
 std::vector<std::size_t> partStarts(std::string_view name);
+// The same into `starts`, which is cleared first: a caller that asks for many names keeps one.
+void partStarts(std::string_view name, std::vector<std::size_t>& starts);
 
 // FNV-1a over the bytes, 32 bits: the search box spreads trigrams and words over the files of
 // the index with the same sum.

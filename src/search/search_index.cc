@@ -72,6 +72,12 @@ class Writer {
       js(linkPath(path));
     }
   }
+  // Room for `n` bytes at the end, to be stored in place and then told with advance().
+  char* room(std::size_t n) {
+    need(n);
+    return buf_.get() + used_;
+  }
+  void advance(std::size_t n) { used_ += n; }
   void reserve(std::size_t bytes) {
     if (size_ < bytes) grow(bytes - used_);
   }
@@ -131,7 +137,34 @@ struct Run {
   bool plain = false;  // as Prepared::plain
 };
 
+// Stores at `at`, in room made before, a number (at most 20 bytes) or a text that needs no
+// escape between quotes; gives the end.
+char* putNumber(char* at, std::size_t n) {
+  return std::to_chars(at, at + 20, n).ptr;
+}
+char* putQuoted(char* at, std::string_view plain) {
+  *at++ = '"';
+  std::memcpy(at, plain.data(), plain.size());
+  at += plain.size();
+  *at++ = '"';
+  return at;
+}
+
 void appendRun(Writer& out, std::string_view text, const Run& run) {
+  if (run.plain) {
+    // Most runs: the text needs no escape, so the record is stored in place at once.
+    char* const start = out.room(text.size() + 4 + 3 * 21);
+    char* at = start;
+    *at++ = '[';
+    at = putQuoted(at, text);
+    for (const std::size_t n : {run.first, run.count, static_cast<std::size_t>(run.kinds)}) {
+      *at++ = ',';
+      at = putNumber(at, n);
+    }
+    *at++ = ']';
+    out.advance(static_cast<std::size_t>(at - start));
+    return;
+  }
   out.put('[');
   out.js(text, run.plain);
   out.put(',');
@@ -163,23 +196,30 @@ std::size_t spread(std::size_t total, std::size_t each) {
   return count;
 }
 
-// The base-36 gaps between the ascending entries, joined with ','.
+// The base-36 gaps between the ascending entries, joined with ','. A big project's common words
+// have hundreds of thousands of entries: room is made once and the digits are stored in place.
 void appendPostings(Writer& out, const std::vector<std::uint32_t>& entries) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  // A gap of 32 bits has at most seven base-36 digits, and a ',' before it.
+  char* const start = out.room(entries.size() * 8);
+  char* at = start;
   std::uint32_t last = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) out.put(',');
+    if (i > 0) *at++ = ',';
     std::uint32_t gap = entries[i] - last;
     last = entries[i];
-    char digits[8];
-    std::size_t n = 0;
+    if (gap < 36) {
+      *at++ = kDigits[gap];
+      continue;
+    }
+    char* const first = at;
     do {
-      digits[n++] = kDigits[gap % 36];
+      *at++ = kDigits[gap % 36];
       gap /= 36;
     } while (gap > 0);
-    std::reverse(digits, digits + n);
-    out.put(std::string_view(digits, n));
+    std::reverse(first, at);
   }
+  out.advance(static_cast<std::size_t>(at - start));
 }
 
 // Records spread over `count` files by the hash of a text, each file an array.
@@ -268,6 +308,12 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   std::unordered_map<std::string, std::uint32_t> fileNumbers;
   std::vector<std::string> summaries;
   TextNumbers summaryNumbers;
+  struct Recent {
+    std::string_view text;
+    std::uint32_t number = 0;
+    bool known = false;
+  };
+  std::array<Recent, 64> recentSummaries{};
   const Entry* lastFile = nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
@@ -297,9 +343,17 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       p.file = at->second;
       lastFile = &e;
     }
-    const auto [known, added] = summaryNumbers.number(e.summary);
-    if (added) summaries.push_back(cut(platform::toUtf8(e.summary), layout.summaryLength));
-    p.summary = known;
+    // A project repeats a few comments over and over: the last comment of each length is
+    // compared before the table is asked.
+    Recent& recent = recentSummaries[e.summary.size() % recentSummaries.size()];
+    if (recent.known && recent.text == e.summary) {
+      p.summary = recent.number;
+    } else {
+      const auto [known, added] = summaryNumbers.number(e.summary);
+      if (added) summaries.push_back(cut(platform::toUtf8(e.summary), layout.summaryLength));
+      p.summary = known;
+      recent = {e.summary, known, true};
+    }
   }
   // The files in the tree's order of their names: entries of one name are ordered by file as a
   // number, not as a text.
@@ -424,6 +478,28 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       for (std::size_t k = c * perChunk; k < end; ++k) {
         const Prepared& p = prepared[order[k]];
         const Entry& e = entries[order[k]];
+        const std::string_view anchor = e.page.empty() ? std::string_view() : e.anchor;
+        if (p.plain && (anchor.empty() || plainInLinks(anchor))) {
+          // Most entries: no text needs an escape, so the record is stored in place at once.
+          char* const start = body.room(p.name.size() + anchor.size() + 96);
+          char* at = start;
+          if (k > c * perChunk) *at++ = ',';
+          *at++ = '[';
+          at = putQuoted(at, p.name);
+          *at++ = ',';
+          at = putNumber(at, model::indexOf(e.kind));
+          *at++ = ',';
+          at = putNumber(at, p.file);
+          *at++ = ',';
+          at = putNumber(at, static_cast<std::size_t>(std::max(e.line, 0)));
+          *at++ = ',';
+          at = putQuoted(at, anchor);
+          *at++ = ',';
+          at = putNumber(at, chunkComments.placeOf(p.summary));
+          *at++ = ']';
+          body.advance(static_cast<std::size_t>(at - start));
+          continue;
+        }
         body.put(k > c * perChunk ? ",[" : "[");
         body.js(p.name, p.plain);
         body.put(',');
@@ -480,12 +556,15 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     std::vector<std::pair<std::size_t, std::size_t>> parts;  // run, where in its key
     parts.reserve(runs.size() * 2);
     std::size_t partBytes = 0;
-    for (std::size_t r = 0; r < runs.size(); ++r)
-      for (const std::size_t at : partStarts(prepared[order[runs[r].first]].name))
+    std::vector<std::size_t> starts;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      partStarts(prepared[order[runs[r].first]].name, starts);
+      for (const std::size_t at : starts)
         if (hasCharacters(runs[r].key.substr(at), 3)) {
           parts.emplace_back(r, at);
           partBytes += runs[r].key.size() - at + 24;
         }
+    }
     partFiles = spread(partBytes, layout.shardBytes);
     {
       SpreadFiles spreadParts('p', partFiles);

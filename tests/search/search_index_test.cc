@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "search/index_layout.h"
@@ -240,6 +241,60 @@ TEST(SearchIndex, SmallFilesStillFindEveryNameByItsBeginningAndItsParts) {
     }
   }
   EXPECT_EQ(found, keys);
+}
+
+// What the box reads back from the chunks and the word files: every entry its own comment (many
+// comments of one length among them), its id as a link, and each word's entries, whose gaps
+// run from one to three base-36 digits.
+TEST(SearchIndex, EntriesCommentsIdsAndWordsReadBackAsTold) {
+  const char* comments[] = {"aaaa bbbb", "cccc dddd", "eeee ffff", "gggg", ""};
+  std::vector<Entry> entries;
+  std::map<std::string, std::string> commentOf, idOf;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string name = "n" + std::to_string(i);
+    std::string comment = i % 1500 == 0 ? "rare aaaa" : i % 40 == 0 ? "odd" : comments[i % 5];
+    entries.push_back(entry(name, DeclarationKind::Functions, "f.c", i, comment));
+    commentOf[name] = comment;
+    idOf[name] = "fn-" + name;
+  }
+  // Names and ids that need escapes take the long way; their neighbours the short one.
+  for (const auto& [name, id, link] : {std::tuple{"quo\"te", "fn-quo.22te", "fn-quo.22te"},
+                                       std::tuple{"spaced", "fn-a b%", "fn-a%20b%25"},
+                                       std::tuple{"plain", "fn-plain", "fn-plain"}}) {
+    entries.push_back(
+        {kept(name), DeclarationKind::Functions, "f.c", 1, "f.c.html", kept(id), "gggg"});
+    commentOf[name] = "gggg";
+    idOf[name] = link;
+  }
+  const auto data = dataOf(indexFiles(entries));
+  std::vector<std::string> names;  // in the index's order
+  for (std::size_t c = 0; data.count("c" + std::to_string(c)); ++c) {
+    const json& chunk = data.at("c" + std::to_string(c));
+    for (const json& e : chunk[1]) {
+      const std::string name = e[0];
+      names.push_back(name);
+      EXPECT_EQ(chunk[0][e[5].get<int>()], commentOf.at(name)) << name;
+      EXPECT_EQ(e[4], idOf.at(name)) << name;
+    }
+  }
+  ASSERT_EQ(names.size(), entries.size());
+  std::map<std::string, std::set<std::string>> expected, found;
+  for (const auto& [name, comment] : commentOf)
+    for (const std::string& word : wordsOf(keyOf(comment))) expected[word].insert(name);
+  for (const auto& [file, records] : data) {
+    if (file[0] != 'w') continue;
+    for (const json& record : records) {
+      std::size_t at = 0;
+      std::string gaps = record[1];
+      for (std::size_t from = 0; from <= gaps.size();) {
+        const std::size_t end = std::min(gaps.find(',', from), gaps.size());
+        at += std::stoul(gaps.substr(from, end - from), nullptr, 36);
+        found[record[0]].insert(names.at(at));
+        from = end + 1;
+      }
+    }
+  }
+  EXPECT_EQ(found, expected);
 }
 
 // A project the size of the L benchmark (2,000 files, about 386,000 declarations named as the
