@@ -46,7 +46,8 @@ class Writer {
   }
   [[gnu::always_inline]] void put(std::string_view text) {
     need(text.size());
-    std::memcpy(buf_.get() + used_, text.data(), text.size());
+    // An empty view may hold no pointer at all, which memcpy must never be given.
+    if (!text.empty()) std::memcpy(buf_.get() + used_, text.data(), text.size());
     used_ += text.size();
   }
   void number(std::size_t n) {
@@ -144,7 +145,7 @@ char* putNumber(char* at, std::size_t n) {
 }
 char* putQuoted(char* at, std::string_view plain) {
   *at++ = '"';
-  std::memcpy(at, plain.data(), plain.size());
+  if (!plain.empty()) std::memcpy(at, plain.data(), plain.size());
   at += plain.size();
   *at++ = '"';
   return at;
