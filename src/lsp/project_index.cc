@@ -14,20 +14,6 @@ void ProjectIndex::fileStarted(std::string_view path, model::ProjectNode) {
   if (isNew) files_.push_back({std::string(path), std::move(identity)});
 }
 
-std::string_view ProjectIndex::store(std::string_view text) {
-  if (text.empty()) return {};
-  constexpr std::size_t kBlock = 256 * 1024;
-  if (blockUsed_ + text.size() > blockSize_) {
-    blockSize_ = std::max(kBlock, text.size());
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
-    blockUsed_ = 0;
-  }
-  char* at = blocks_.back().get() + blockUsed_;
-  std::ranges::copy(text, at);
-  blockUsed_ += text.size();
-  return {at, text.size()};
-}
-
 void ProjectIndex::declarationFound(model::DeclarationKind kind, std::size_t line,
                                     const scan::Declaration& declaration) {
   if (current_ == kSkipped) return;
@@ -36,8 +22,8 @@ void ProjectIndex::declarationFound(model::DeclarationKind kind, std::size_t lin
   byName_.push_back(
       {std::hash<std::string_view>{}(name), static_cast<std::uint32_t>(declarations_.size())});
   declarations_.push_back({kind, static_cast<std::uint32_t>(line),
-                           static_cast<std::uint32_t>(current_), store(name),
-                           store(declaration.comment)});
+                           static_cast<std::uint32_t>(current_), texts_.keep(name),
+                           texts_.keep(declaration.comment)});
 }
 
 void ProjectIndex::sortNames() const {

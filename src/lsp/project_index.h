@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 
 #include "model/declaration_kind.h"
 #include "platform/disk.h"
+#include "platform/text_store.h"
 #include "scan/scan_observer.h"
 
 namespace tarsel::lsp {
@@ -77,10 +77,8 @@ class ProjectIndex : public scan::ScanObserver {
   };
   mutable std::vector<Hashed> byName_;
   mutable std::size_t sortedNames_ = 0;  // how many of byName_ are in order
-  std::string_view store(std::string_view text);
-  std::vector<std::unique_ptr<char[]>> blocks_;  // filled in turn, never moved
-  std::size_t blockUsed_ = 0, blockSize_ = 0;
-  std::size_t current_ = kSkipped;  // the file whose declarations come in
+  platform::TextStore texts_;            // the declarations' names and comments
+  std::size_t current_ = kSkipped;       // the file whose declarations come in
   // Every directive that led to a file, by path as the scan spelled it, in the scan's order.
   std::vector<std::pair<std::string, std::string>> includes_;
   std::optional<std::vector<IncludeCycle>> cycles_;

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 
 #include "platform/text.h"
-#include "search/text_numbers.h"
 
 namespace tarsel::search {
 
@@ -83,7 +83,7 @@ bool PageAnchors::taken(std::string_view id) {
     for (const Slot& slot : old)
       if (slot.size > 0) {
         const std::string_view text(lowered_.data() + slot.at, slot.size);
-        std::size_t i = textHash(text) & (slots_.size() - 1);
+        std::size_t i = std::hash<std::string_view>{}(text) & (slots_.size() - 1);
         while (slots_[i].size > 0) i = (i + 1) & (slots_.size() - 1);
         slots_[i] = slot;
       }
@@ -92,7 +92,7 @@ bool PageAnchors::taken(std::string_view id) {
   lowered_ += id;
   lowerAscii(std::span(lowered_).subspan(at));
   const std::string_view lowerText(lowered_.data() + at, id.size());
-  std::size_t i = textHash(lowerText) & (slots_.size() - 1);
+  std::size_t i = std::hash<std::string_view>{}(lowerText) & (slots_.size() - 1);
   for (; slots_[i].size > 0; i = (i + 1) & (slots_.size() - 1))
     if (std::string_view(lowered_.data() + slots_[i].at, slots_[i].size) == lowerText) {
       lowered_.resize(at);

@@ -3,7 +3,6 @@
 // The faces make one per export when either setting is on and hand it to the export.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 
 #include "export/export_site.h"
 #include "platform/disk.h"
+#include "platform/text_store.h"
 #include "search/anchors.h"
 #include "search/cross_links.h"
 #include "search/search_index.h"
@@ -20,16 +20,6 @@ namespace tarsel::search {
 struct SiteSearchOptions {
   bool search = false;      // the box, the index and the A-Z pages
   bool crossLinks = false;  // names in comments link to their declarations
-};
-
-// Texts kept in place for the whole export: each stays where it was put.
-class TextStore {
- public:
-  std::string_view keep(std::string_view text);
-
- private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t used_ = 0, size_ = 0;  // of the last block
 };
 
 // The names, files and comments told are the tree's own texts, which stay as they are while the
@@ -60,7 +50,7 @@ class SiteSearch : public site::SiteAddOn {
   SiteSearchOptions options_;
   std::vector<Entry> entries_;
   std::vector<std::string_view> paths_;  // each entry's script, "" when its file has no page
-  TextStore texts_;
+  platform::TextStore texts_;
   PageAnchors anchors_;
   std::string_view anchorsPage_;  // the page anchors_ hands ids out for
   std::string_view lastPath_;
