@@ -344,7 +344,7 @@ ScannedProject& Workspace::projectOf(const std::string& path) {
 }
 
 ScannedProject* Workspace::includeGraphOf(const std::string& path, bool scan) {
-  const ProjectSetup setup = setupOf(path);
+  const ProjectSetup& setup = setupOf(path);
   const auto known =
       projects_.find(setup.projectFile.empty() ? "main:" + setup.main : setup.projectFile);
   if (known != projects_.end() && known->second.project &&
@@ -451,7 +451,7 @@ json Workspace::hover(const json& params) {
   if (!a) return nullptr;
   for (const IncludeAt& include : includesOf(a->text->lines)) {
     if (!include.covers(a->line)) continue;
-    const ProjectSetup setup = setupOf(a->path);
+    const ProjectSetup& setup = setupOf(a->path);
     return {{"contents", markdown(includeText(a->path, include, setup))},
             {"range", range(a->path, include.start, include.end)}};
   }
@@ -494,7 +494,7 @@ json Workspace::documentSymbols(const json& params) {
   const std::string path = pathOf(params.at("textDocument"));
   const FileText* text = textOf(path);
   if (!text) return json::array();
-  const ProjectSetup setup = setupOf(path);
+  const ProjectSetup& setup = setupOf(path);
   std::array<json, model::kDeclarationKindCount> groups;
   model::ProjectTree store;
   for (const LineDeclaration& d : declarationsIn(store, path, text->lines, setup)) {
@@ -602,7 +602,7 @@ std::size_t Workspace::addCycleDiagnostics(const Document& document, const FileT
 
 void Workspace::addUndocumentedDiagnostics(const Document& document, const FileText& text,
                                            json& out) {
-  const ProjectSetup setup = setupOf(document.path);
+  const ProjectSetup& setup = setupOf(document.path);
   if (!setup.undocumented) return;
   model::ProjectTree store;
   for (const LineDeclaration& d : declarationsIn(store, document.path, text.lines, setup)) {

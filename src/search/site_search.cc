@@ -1,7 +1,5 @@
 #include "search/site_search.h"
 
-#include <algorithm>
-#include <cstring>
 #include <unordered_map>
 
 #include "scan/extract.h"
