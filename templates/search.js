@@ -78,6 +78,11 @@ function spreadHash(text) {
 	return h;
 }
 
+// The part and word files are spread by the hash of these, so that typing on stays in one file.
+function firstCharacters(text) {
+	return Array.from(text).slice(0, 3).join('');
+}
+
 const SEPARATORS = /[\x00-\x2f\x3a-\x40\x5b-\x5e\x60\x7b-\x7f]+/;
 function wordsOf(key) {
 	return [...new Set(key.split(SEPARATORS).filter((w) => w !== ''))];
@@ -139,7 +144,7 @@ async function runsNear(index, term, first) {
 // The runs of the names with a later part that begins with the query (of three characters or
 // more): "move1" finds "player_move12".
 async function runsWithPart(index, query) {
-	const first = Array.from(query).slice(0, 3).join('');
+	const first = firstCharacters(query);
 	const seen = new Set();
 	return (await load('p' + spreadHash(first) % index.partFiles)).filter((record) => {
 		if (!record[0].startsWith(query) || seen.has(record[1])) return false;
@@ -166,7 +171,8 @@ function postingsOf(file, word) {
 
 // The entries whose comment holds every word, ascending.
 async function entriesWithWords(index, words) {
-	const files = await Promise.all(words.map((word) => load('w' + spreadHash(word) % index.wordFiles)));
+	const files = await Promise.all(
+		words.map((word) => load('w' + spreadHash(firstCharacters(word)) % index.wordFiles)));
 	let result = null;
 	for (let i = 0; i < words.length; i++) {
 		const list = postingsOf(files[i], words[i]);

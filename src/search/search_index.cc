@@ -10,7 +10,8 @@
 //   n<N>.js   each name's run of entries, by name, cut where a file grows past shardBytes
 //   p<N>.js   the same runs by the parts of their names ("move12" of "player_move12"), spread
 //             over the files by the hash of a part's first three characters
-//   w<N>.js   the entries whose comment holds a word, spread by the word's hash
+//   w<N>.js   the entries whose comment holds a word, spread by the hash of the word's first
+//             three characters, so that a word typed on is looked for in one file
 // An export of hundreds of thousands of declarations writes it, so it is built in a few passes
 // over flat arrays, and each file's text is appended in place.
 #include "search/search_index.h"
@@ -604,7 +605,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
                 [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
       SpreadFiles spreadWords('w', wordFiles);
       for (const std::uint32_t w : byWord) {
-        Writer& out = spreadWords.add(words[w]);
+        Writer& out = spreadWords.add(firstCharacters(words[w], 3));
         out.put('[');
         out.js(words[w]);
         out.put(",\"");

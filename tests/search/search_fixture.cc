@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "search/index_layout.h"
 #include "search/search_index.h"
 
 namespace {
@@ -112,7 +113,12 @@ int main(int argc, char** argv) {
       }
     }
     write(site / "index.html", page("Search fixture", "<ul>\n" + index + "</ul>\n"));
-    for (const auto& f : tarsel::search::indexFiles(entries)) write(site / f.name, f.bytes);
+    // Cut as small as a big project's index is cut big: several files of every kind, so that the
+    // box must pick the file each name, part and word lies in as the export spreads them.
+    tarsel::search::IndexLayout small;
+    small.entriesPerChunk = 2;
+    small.shardBytes = 48;
+    for (const auto& f : tarsel::search::indexFiles(entries, small)) write(site / f.name, f.bytes);
     for (const char* name : {"doc.css", "search.js", "search.css"})
       std::filesystem::copy_file(templates / name, site / name,
                                  std::filesystem::copy_options::overwrite_existing);

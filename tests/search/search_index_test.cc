@@ -241,6 +241,15 @@ TEST(SearchIndex, SmallFilesStillFindEveryNameByItsBeginningAndItsParts) {
     }
   }
   EXPECT_EQ(found, keys);
+  // A word lies in the file of its first three characters, where the box looks as it is typed.
+  const unsigned wordFiles = root["wordFiles"];
+  ASSERT_GT(wordFiles, 1u);
+  for (const std::string word : {"the", "comment", "another", "one"}) {
+    const json& file = data.at("w" + std::to_string(spreadHash(word.substr(0, 3)) % wordFiles));
+    EXPECT_NE(std::find_if(file.begin(), file.end(), [&](const json& r) { return r[0] == word; }),
+              file.end())
+        << word;
+  }
 }
 
 // What the box reads back from the chunks and the word files: every entry its own comment (many
