@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "graph/graph_text.h"
+#include "graph/layout_cache.h"
+#include "platform/disk.h"
 #include "platform/text.h"
 
 namespace tarsel::graph {
@@ -50,11 +52,12 @@ bool drawsTheSame(const IncludeGraph& a, const IncludeGraph& b) {
 namespace {
 
 // The pictures and the page's lines; with `memory`, `stampOf` tells how a picture file written
-// before stands now.
+// before stands now; `holds`, when given, whether a picture file holds the picture of a digest.
 GraphSite siteOf(
     const IncludeGraph& graph, bool reduce, const LayoutOptions& given,
     const PictureFileSink& write, GraphMemory* memory,
-    const std::function<std::optional<platform::FileStamp>(const std::string&)>& stampOf) {
+    const std::function<std::optional<platform::FileStamp>(const std::string&)>& stampOf,
+    const std::function<bool(const std::string& file, const std::string& digest)>& holds) {
   std::vector<std::uint32_t> around;  // the file of each further drawing
   if (overviewIsFolderLevel(graph))
     for (std::uint32_t i = 0; i < graph.nodes.size(); ++i)
@@ -85,6 +88,10 @@ GraphSite siteOf(
   } else {
     std::unordered_map<std::string, GraphMemory::Kept> kept;  // for the next export
     LayoutOptions options = given;
+    if (holds)
+      options.alreadyHeld = [&](std::size_t k, const std::string& digest) {
+        return holds(fileName(k), digest);
+      };
     if (memory)
       options.reuse = [&](std::size_t k, const std::string& key) {
         const GraphMemory::Kept* before = keptFor(k);
@@ -105,7 +112,7 @@ GraphSite siteOf(
             return;
           }
           const std::string name = fileName(k);
-          write(name, std::move(picture.svg));
+          if (!picture.unchanged) write(name, std::move(picture.svg));
           if (memory) {
             memory->redrawn.push_back(name);
             if (std::optional<platform::FileStamp> stamp = stampOf(name))
@@ -171,7 +178,7 @@ GraphSite siteOf(
 
 GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options,
                        const PictureFileSink& write) {
-  return siteOf(graph, reduce, options, write, nullptr, {});
+  return siteOf(graph, reduce, options, write, nullptr, {}, {});
 }
 
 GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options,
@@ -186,7 +193,14 @@ GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptio
   return siteOf(
       graph, reduce, options,
       [&](const std::string& name, std::string&& bytes) { disk.writeFile(folder + name, bytes); },
-      memory, [&](const std::string& name) { return disk.fileStamp(folder + name); });
+      memory, [&](const std::string& name) { return disk.fileStamp(folder + name); },
+      [&](const std::string& name, const std::string& digest) {
+        try {
+          return pictureDigest(disk.readFile(folder + name)) == digest;
+        } catch (const platform::FileError&) {
+          return false;  // not there (yet): it is written
+        }
+      });
 }
 
 }  // namespace tarsel::graph

@@ -57,7 +57,8 @@ struct GraphMemory {
 
 // The same, each picture written into `folder` (ending in a slash) through `disk` as soon as it
 // is laid out; with `memory`, only the pictures whose drawings changed since the export that left
-// it are made and written.
+// it are made and written. A picture the layout cache holds whose file holds it already is left
+// as it is, read once to be checked against the cache's digest.
 GraphSite graphForSite(const IncludeGraph& graph, bool reduce, const LayoutOptions& options,
                        platform::Disk& disk, const std::string& folder,
                        GraphMemory* memory = nullptr);

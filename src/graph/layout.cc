@@ -105,6 +105,18 @@ class Pool {
         continue;
       }
       if (cache_.enabled()) {
+        if (options_.alreadyHeld) {
+          // Over a site exported before, most pictures are there already: they are checked
+          // against the digest alone, so that each is read once, not once here and once more
+          // when written.
+          const std::optional<std::string> digest = cache_.recordedDigest(job.key);
+          if (digest && options_.alreadyHeld(job.index, *digest)) {
+            cache_.markUsed(job.key);
+            if (options_.counts) ++options_.counts->fromCache;
+            finish(job, Picture::How::Laid, {}, true);
+            continue;
+          }
+        }
         if (std::optional<std::string> svg = cache_.find(job.key)) {
           if (options_.counts) ++options_.counts->fromCache;
           finish(job, Picture::How::Laid, std::move(*svg));
@@ -215,11 +227,12 @@ class Pool {
     finish(job, Picture::How::Listed, listPicture(drawingAt_(job.index)));
   }
 
-  void finish(const Job& job, Picture::How how, std::string&& svg) {
+  void finish(const Job& job, Picture::How how, std::string&& svg, bool unchanged = false) {
     ++finished_;
     Picture picture;
     picture.how = how;
     picture.svg = std::move(svg);
+    picture.unchanged = unchanged;
     if (how != Picture::How::Laid) picture.problem = job.problem;
     picture.key = job.key;
     done_(job.index, std::move(picture));

@@ -49,6 +49,10 @@ struct LayoutOptions {
   // looked for in the cache or laid out: true when the caller still has that drawing's picture
   // from an export before, and the picture is then neither made nor handed on.
   std::function<bool(std::size_t index, const std::string& key)> reuse;
+  // Asked, when the cache holds a drawing's picture, with the digest the cache records for it
+  // (pictureDigest): true when the caller's file holds exactly that picture already. The cache's
+  // copy is then not read, and the picture is handed on as `unchanged`, without its bytes.
+  std::function<bool(std::size_t index, const std::string& digest)> alreadyHeld;
 };
 
 // The options a project's [graph] keys choose: `cache` keeps the layouts in the user's cache
@@ -59,8 +63,9 @@ struct Picture {
   enum class How { Laid, LaidFast, Listed };  // Laid: with the first settings
   How how = How::Laid;
   std::string svg;
-  std::string problem;  // why the normal layout was not used; empty when it was
-  std::string key;      // the drawing's key, when there is a cache or `reuse` asks for it
+  std::string problem;     // why the normal layout was not used; empty when it was
+  std::string key;         // the drawing's key, when there is a cache or `reuse` asks for it
+  bool unchanged = false;  // held by the caller already (LayoutOptions::alreadyHeld); no bytes
 };
 
 // Makes the pictures of drawings 0 to count - 1, asking `drawingAt` for each when its turn comes

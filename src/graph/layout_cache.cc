@@ -57,11 +57,15 @@ std::string layoutKey(std::string_view settings, std::string_view drawingText) {
   return Sha256().add(std::to_string(settings.size()) + '\n').add(settings).add(drawingText).hex();
 }
 
+std::string pictureDigest(std::string_view svg) {
+  return Sha256().add(svg).hex();
+}
+
 std::string cacheEntry(std::string_view key, std::string_view svg) {
   std::string out(kFirstLine);
   out += key;
   out += '\n';
-  out += Sha256().add(svg).hex();
+  out += pictureDigest(svg);
   out += ' ';
   out += std::to_string(svg.size());
   out += '\n';
@@ -69,7 +73,19 @@ std::string cacheEntry(std::string_view key, std::string_view svg) {
   return out;
 }
 
-std::optional<std::size_t> pictureStart(std::string_view entry, std::string_view key) {
+namespace {
+
+constexpr std::size_t kHexDigest = 2 * SHA256_DIGEST_SIZE;
+
+// What the first three lines of an entry say: the digest and length of its picture, and where
+// the picture starts.
+struct Head {
+  std::string_view digest;
+  std::size_t length = 0;
+  std::size_t start = 0;
+};
+
+std::optional<Head> headOf(std::string_view entry, std::string_view key) {
   std::string_view bytes = entry;
   if (bytes.substr(0, kFirstLine.size()) != kFirstLine) return std::nullopt;
   bytes.remove_prefix(kFirstLine.size());
@@ -77,18 +93,27 @@ std::optional<std::size_t> pictureStart(std::string_view entry, std::string_view
       bytes[key.size()] != '\n')
     return std::nullopt;
   bytes.remove_prefix(key.size() + 1);
-  constexpr std::size_t kHexDigest = 2 * SHA256_DIGEST_SIZE;
   if (bytes.size() <= kHexDigest || bytes[kHexDigest] != ' ') return std::nullopt;
-  const std::string_view digest = bytes.substr(0, kHexDigest);
+  Head head;
+  head.digest = bytes.substr(0, kHexDigest);
   bytes.remove_prefix(kHexDigest + 1);
-  std::size_t length = 0;
-  const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), length);
+  const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), head.length);
   if (error != std::errc() || end == bytes.data() + bytes.size() || *end != '\n' ||
-      bytes.substr(0, static_cast<std::size_t>(end - bytes.data())) != std::to_string(length))
+      bytes.substr(0, static_cast<std::size_t>(end - bytes.data())) != std::to_string(head.length))
     return std::nullopt;
   bytes.remove_prefix(static_cast<std::size_t>(end - bytes.data()) + 1);
-  if (bytes.size() != length || Sha256().add(bytes).hex() != digest) return std::nullopt;
-  return entry.size() - bytes.size();
+  head.start = entry.size() - bytes.size();
+  return head;
+}
+
+}  // namespace
+
+std::optional<std::size_t> pictureStart(std::string_view entry, std::string_view key) {
+  const std::optional<Head> head = headOf(entry, key);
+  if (!head) return std::nullopt;
+  const std::string_view picture = entry.substr(head->start);
+  if (picture.size() != head->length || pictureDigest(picture) != head->digest) return std::nullopt;
+  return head->start;
 }
 
 std::string LayoutCache::path(const std::string& key) const {
@@ -105,10 +130,26 @@ std::optional<std::string> LayoutCache::find(const std::string& key) const {
   const std::optional<std::size_t> start = pictureStart(bytes, key);
   if (!start) return std::nullopt;
   bytes.erase(0, *start);
-  // Marked as used, so that forgetUnused keeps it.
+  markUsed(key);
+  return bytes;
+}
+
+std::optional<std::string> LayoutCache::recordedDigest(const std::string& key) const {
+  if (!enabled()) return std::nullopt;
+  std::ifstream in(path(key), std::ios::binary);
+  // The head's three lines: the first, the key's and the digest's with the picture's length.
+  std::string bytes(kFirstLine.size() + key.size() + 1 + kHexDigest + 1 + 24, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  const std::optional<Head> head = headOf(bytes, key);
+  if (!head) return std::nullopt;
+  return std::string(head->digest);
+}
+
+void LayoutCache::markUsed(const std::string& key) const {
+  // So that forgetUnused keeps it.
   std::error_code error;
   std::filesystem::last_write_time(path(key), std::filesystem::file_time_type::clock::now(), error);
-  return bytes;
 }
 
 void LayoutCache::store(const std::string& key, std::string_view svg) const {

@@ -20,6 +20,9 @@ std::string userLayoutCacheFolder();
 // The key of a drawing's picture: the SHA-256 of the settings and the text, in hex.
 std::string layoutKey(std::string_view settings, std::string_view drawingText);
 
+// The SHA-256 of a picture, in hex, as an entry records it.
+std::string pictureDigest(std::string_view svg);
+
 // An entry's bytes, and where the picture starts in them; none when they are not an entry for
 // `key` whose picture is whole and unchanged.
 std::string cacheEntry(std::string_view key, std::string_view svg);
@@ -33,6 +36,12 @@ class LayoutCache {
   explicit LayoutCache(std::string folder) : folder_(std::move(folder)) {}
   bool enabled() const { return !folder_.empty(); }
   std::optional<std::string> find(const std::string& key) const;
+  // The digest (pictureDigest) that the entry for `key` records for its picture, read from the
+  // entry's head alone; none when there is no such entry. The picture is neither read nor
+  // checked: whoever takes the digest checks bytes of its own against it, and then marks the
+  // entry as used.
+  std::optional<std::string> recordedDigest(const std::string& key) const;
+  void markUsed(const std::string& key) const;
   // Written under another name and renamed, so that a reader never sees half an entry.
   void store(const std::string& key, std::string_view svg) const;
   // Removes the entries (and pieces of unfinished ones) unused for kUnusedDays, unless that was

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "graph/drawing_text.h"
+#include "graph/graph_site.h"
 #include "graph/layout.h"
 #include "graph_fixture.h"
 
@@ -150,6 +151,72 @@ TEST(LayoutCache, ADamagedOrForeignEntryIsLaidOutAgainAndWrittenAnew) {
     EXPECT_EQ(counts.layouts, c.layouts);
     EXPECT_EQ(counts.fromCache, 1 - c.layouts);
     EXPECT_EQ(testing::readFile(entry), good);
+  }
+}
+
+// Over a site it exported before, an export checks each picture it finds in the cache against
+// the digest the entry records, without reading the entry's picture: the site's file is read
+// once. A file that does not hold the picture is written anew, from the cache when its entry is
+// whole, laid out again when it is not.
+TEST(LayoutCache, AnExportOverItsOwnSiteReadsEachPictureOnce) {
+  namespace fs = std::filesystem;
+  const Files files = {{"main.c", "#include \"a.h\"\n#include \"b.h\"\n"},
+                       {"a.h", "#include \"b.h\"\n"},
+                       {"b.h", ""}};
+  const std::string picture = std::string(kGraphFileName);
+  // Each entry with one byte of its picture, or of the digest in its head, changed.
+  auto damageEntries = [](const std::string& cache, bool inHead) {
+    for (const auto& file : fs::recursive_directory_iterator(cache)) {
+      if (!file.is_regular_file() || file.path().filename() == "last-cleaned") continue;
+      std::string bytes = testing::readFile(file.path().string());
+      bytes[inHead ? 22 + 65 + 3 : bytes.size() - 3] ^= 1;
+      std::ofstream(file.path(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& site, const std::string& cache)> change;
+    std::size_t layouts;
+    bool written;  // the site's picture file written again
+  } cases[] = {
+      {"nothing changed", [](const std::string&, const std::string&) {}, 0, false},
+      {"the cache's pictures damaged, their heads whole",
+       [&](const std::string&, const std::string& cache) { damageEntries(cache, false); }, 0,
+       false},
+      {"the site's picture changed",
+       [&](const std::string& site, const std::string&) {
+         std::ofstream(site + picture, std::ios::binary | std::ios::app) << "<!-- edited -->";
+       },
+       0, true},
+      {"the site's picture removed",
+       [&](const std::string& site, const std::string&) { fs::remove(site + picture); }, 0, true},
+      {"the digest in the entry's head damaged",
+       [&](const std::string&, const std::string& cache) { damageEntries(cache, true); }, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder folder;
+    const IncludeGraph graph = scanGraph(folder, files);
+    const std::string site = folder.makeFolder("site") + "/", cache = folder / "cache";
+    platform::RealDisk disk;
+    LayoutOptions options;
+    options.cacheFolder = cache;
+    LayoutCounts counts;
+    options.counts = &counts;
+    const GraphSite first = graphForSite(graph, true, options, disk, site);
+    ASSERT_EQ(counts.layouts, 1u);
+    const std::string bytes = testing::readFile(site + picture);
+    const auto old = fs::last_write_time(site + picture) - std::chrono::hours(1);
+    fs::last_write_time(site + picture, old);
+
+    c.change(site, cache);
+    counts = {};
+    const GraphSite again = graphForSite(graph, true, options, disk, site);
+    EXPECT_EQ(counts.layouts, c.layouts);
+    EXPECT_EQ(again.extras.umlLines, first.extras.umlLines);
+    EXPECT_EQ(again.notes, first.notes);
+    EXPECT_EQ(testing::readFile(site + picture), bytes);
+    EXPECT_EQ(fs::last_write_time(site + picture) != old, c.written);
   }
 }
 
