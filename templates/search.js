@@ -96,23 +96,23 @@ function wordAt(key, word) {
 	return -1;
 }
 
-// Whether a and b are at most one insertion, deletion or change apart.
-function withinOneEdit(a, b) {
-	if (Math.abs(a.length - b.length) > 1) return false;
-	let i = 0;
-	while (i < a.length && i < b.length && a[i] === b[i]) i++;
-	if (a.length === b.length) return a.slice(i + 1) === b.slice(i + 1);
-	if (a.length > b.length) return a.slice(i + 1) === b.slice(i);
-	return a.slice(i) === b.slice(i + 1);
-}
-
-// Whether the query is within one edit of a beginning of the key.
+// Whether the query is within one edit (a letter changed, left out or added) of a beginning of
+// the key. A query's fourth letter asks it of every name of the query's first letter, so it
+// compares in place and makes no texts.
 function nearBeginning(query, key) {
 	const n = query.length;
-	for (const length of [n - 1, n, n + 1])
-		if (length > 0 && length <= key.length && withinOneEdit(query, key.slice(0, length)))
-			return true;
-	return false;
+	let i = 0;  // the length of their common beginning
+	while (i < n && i < key.length && query[i] === key[i]) i++;
+	if (i === n) return true;
+	// After the first difference the rest of the query is the key's next letters, shifted by the
+	// edit: a letter changed, one more in the query, or one more in the key.
+	const same = (from, to, length) => {
+		for (let k = 0; k < length; k++) if (query[from + k] !== key[to + k]) return false;
+		return true;
+	};
+	return (n <= key.length && same(i + 1, i + 1, n - i - 1)) ||
+		(n > 1 && n - 1 <= key.length && same(i + 1, i, n - i - 1)) ||
+		(n + 1 <= key.length && same(i, i + 1, n - i));
 }
 
 // The name files whose span of names meets the names that begin with `prefix`.
