@@ -153,38 +153,44 @@ async function runsWithPart(index, query) {
 	});
 }
 
-// The entries whose comment holds the word, ascending; each list is read once, as a word that
-// many comments hold is typed letter by letter.
-const postings = new Map();
-function postingsOf(file, word) {
-	let list = postings.get(word);
-	if (list) return list;
-	const found = file.find((record) => record[0] === word);
-	list = [];
-	if (found) {
-		let at = 0;
-		for (const gap of found[1].split(',')) list.push(at += parseInt(gap, 36));
+// The entries of a word's record, ascending, as they are asked for: the gaps between them in
+// base 36, between ','s, read digit by digit. A common word has hundreds of thousands.
+function* entriesOf(gaps) {
+	let at = 0, gap = 0;
+	for (let i = 0; i <= gaps.length; i++) {
+		const c = i < gaps.length ? gaps.charCodeAt(i) : 44;  // 44: ','
+		if (c === 44) {
+			yield at += gap;
+			gap = 0;
+		} else {
+			gap = gap * 36 + (c <= 57 ? c - 48 : c - 87);  // '0'-'9', then 'a'-'z'
+		}
 	}
-	postings.set(word, list);
+}
+
+// The entries whose comment holds a word, ascending; each list is read once, as a query of
+// several words is typed on after its first.
+const postings = new Map();
+function postingsOf(record) {
+	let list = postings.get(record[0]);
+	if (!list) postings.set(record[0], list = Array.from(entriesOf(record[1])));
 	return list;
 }
 
-// The entries whose comment holds every word, ascending.
+// The entries whose comment holds every word, ascending. Those of one word are read only as far
+// as the results need them.
 async function entriesWithWords(index, words) {
 	const files = await Promise.all(
 		words.map((word) => load('w' + spreadHash(firstCharacters(word)) % index.wordFiles)));
-	let result = null;
-	for (let i = 0; i < words.length; i++) {
-		const list = postingsOf(files[i], words[i]);
-		if (list.length === 0) return [];
-		if (result === null) {
-			result = list;
-		} else {
-			const keep = new Set(list);
-			result = result.filter((e) => keep.has(e));
-		}
+	const records = words.map((word, i) => files[i].find((record) => record[0] === word));
+	if (records.some((record) => !record)) return [];
+	if (records.length === 1) return entriesOf(records[0][1]);
+	let result = postingsOf(records[0]);
+	for (const record of records.slice(1)) {
+		const keep = new Set(postingsOf(record));
+		result = result.filter((e) => keep.has(e));
 	}
-	return result || [];
+	return result;
 }
 
 function parseQuery(text, chosenKind) {
@@ -227,13 +233,16 @@ async function search(term, kind) {
 		{tier: 'typo', runs: nearby.filter((run) => wanted(run) && !run[0].includes(term)).sort(byFirst)},
 	];
 
-	// The candidates in rank order, each entry once.
+	// The candidates in rank order, each entry once. A short query's tiers hold tens of thousands
+	// of entries, of which the first few are shown: they are gone through as they are asked for.
+	function* idsOf(t) {
+		if (t.entries) yield* t.entries;
+		if (t.runs) for (const run of t.runs) for (let e = run[1]; e < run[1] + run[2]; e++) yield e;
+	}
 	function* candidates() {
 		const taken = new Set();
 		for (const t of tiers) {
-			const ids = t.entries || [];
-			if (t.runs) for (const run of t.runs) for (let e = run[1]; e < run[1] + run[2]; e++) ids.push(e);
-			for (const id of ids) {
+			for (const id of idsOf(t)) {
 				if (taken.has(id)) continue;
 				taken.add(id);
 				yield {id, tier: t.tier};

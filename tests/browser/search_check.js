@@ -105,12 +105,15 @@ async function run() {
 	r = await type(doc, 'radar');
 	check(r.length === 1 && r[0].name === 'hud_blip' && r[0].summaryMark === 'radar',
 		'comment word: ' + JSON.stringify(r.map((x) => [x.name, x.summary, x.summaryMark])));
+	r = await type(doc, 'the player');
+	check(JSON.stringify(names(r).sort()) === '["player_hud","player_move"]',
+		'comment words: ' + JSON.stringify(names(r)));
 	r = await type(doc, 'playr_move');
 	check(names(r).includes('player_move') && names(r).includes('player_move_fast'),
 		'one typo: ' + JSON.stringify(names(r)));
 	// Typed letter by letter, each query looks through what the one before found within one edit:
 	// what it finds is what the whole query typed at once finds, with a wrong letter or not.
-	for (const query of ['playr_move', 'player_mxve_f']) {
+	for (const query of ['playr_move', 'player_mxve_f', 'the player']) {
 		const atOnce = JSON.stringify(names(await type(doc, query)));
 		for (let i = 1; i <= query.length; i++) r = await type(doc, query.slice(0, i));
 		check(JSON.stringify(names(r)) === atOnce,
