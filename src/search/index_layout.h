@@ -18,5 +18,7 @@ struct IndexLayout {
 };
 
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout);
+void writeIndex(const std::vector<Entry>& entries, const IndexLayout& layout,
+                const IndexSink& sink);
 
 }  // namespace tarsel::search

@@ -25,6 +25,8 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "platform/text.h"
@@ -177,17 +179,19 @@ void appendRun(Writer& out, std::string_view text, const Run& run) {
   out.put(']');
 }
 
-// A file of the index: the call that hands its data to the search box.
-IndexFile indexFile(std::string_view name, std::initializer_list<std::string_view> data) {
-  std::string bytes = "tarselSearchData(";
-  appendJsString(bytes, name);
-  bytes += ',';
-  std::size_t size = bytes.size() + 3;
-  for (const std::string_view part : data) size += part.size();
-  bytes.reserve(size);
-  for (const std::string_view part : data) bytes += part;
-  bytes += ");\n";
-  return {"search/" + std::string(name) + ".js", std::move(bytes)};
+// A file of the index: the call that hands its data to the search box, handed on as the pieces
+// it is made of, so that its data is not copied to be joined.
+void emitFile(const IndexSink& sink, std::string_view name,
+              std::initializer_list<std::string_view> data) {
+  std::string call = "tarselSearchData(";
+  appendJsString(call, name);
+  call += ',';
+  std::vector<std::string_view> pieces;
+  pieces.reserve(data.size() + 2);
+  pieces.push_back(call);
+  pieces.insert(pieces.end(), data.begin(), data.end());
+  pieces.push_back(");\n");
+  sink("search/" + std::string(name) + ".js", pieces);
 }
 
 // The smallest power of two that spreads `total` bytes over files of about `each`.
@@ -234,9 +238,9 @@ class SpreadFiles {
     if (body.size() > 1) body.put(',');
     return body;
   }
-  void writeInto(std::vector<IndexFile>& files) {
+  void emit(const IndexSink& sink) const {
     for (std::size_t i = 0; i < bodies_.size(); ++i)
-      files.push_back(indexFile(letter_ + std::to_string(i), {bodies_[i].view(), "]"}));
+      emitFile(sink, letter_ + std::to_string(i), {bodies_[i].view(), "]"});
   }
 
  private:
@@ -295,7 +299,8 @@ bool hasCharacters(std::string_view utf8, std::size_t count) {
 
 }  // namespace
 
-std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout) {
+void writeIndex(const std::vector<Entry>& entries, const IndexLayout& layout,
+                const IndexSink& sink) {
   // Texts as the pages show them; files and comments numbered as they first come. Names are
   // seen in place when they are UTF-8 already and their keys when they hold no capital; the
   // others are kept here, where they do not move.
@@ -461,7 +466,8 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   // The four kinds of file read what is built above and nothing of each other's, so they are
   // written side by side, each into its own list, and joined in one order whatever the threads.
   const std::size_t perChunk = std::max<std::size_t>(layout.entriesPerChunk, 1);
-  std::vector<IndexFile> chunkFiles, nameShards, partShards, wordShards;
+  std::vector<Writer> nameShards;
+  std::optional<SpreadFiles> partShards, wordShards;
   Writer spans;
   std::size_t partFiles = 0, wordFiles = 0;
   // The entries, with the comments and files of each chunk once.
@@ -518,8 +524,8 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
         body.number(chunkComments.placeOf(p.summary));
         body.put(']');
       }
-      chunkFiles.push_back(
-          indexFile("c" + std::to_string(c), {"[", chunkComments.take(), ",[", body.view(), "]]"}));
+      // Handed on at once: the chunks are most of the index, and none of them is kept.
+      emitFile(sink, "c" + std::to_string(c), {"[", chunkComments.take(), ",[", body.view(), "]]"});
     }
   };
 
@@ -529,7 +535,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     spans.put('[');
     std::size_t nameFiles = 0;
     for (std::size_t begin = 0; begin < keysByName.size();) {
-      Writer shard;
+      Writer& shard = nameShards.emplace_back();
       shard.reserve(layout.shardBytes + 256);
       shard.put('[');
       std::size_t end = begin;
@@ -545,7 +551,8 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       spans.put(',');
       spans.js(keysByName[end - 1].key);
       spans.put(']');
-      nameShards.push_back(indexFile("n" + std::to_string(nameFiles++), {shard.view(), "]"}));
+      shard.put(']');
+      ++nameFiles;
       begin = end;
     }
     spans.put(']');
@@ -567,13 +574,10 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
         }
     }
     partFiles = spread(partBytes, layout.shardBytes);
-    {
-      SpreadFiles spreadParts('p', partFiles);
-      for (const auto& [r, at] : parts) {
-        const std::string_view part = runs[r].key.substr(at);
-        appendRun(spreadParts.add(firstCharacters(part, 3)), part, runs[r]);
-      }
-      spreadParts.writeInto(partShards);
+    SpreadFiles& spreadParts = partShards.emplace('p', partFiles);
+    for (const auto& [r, at] : parts) {
+      const std::string_view part = runs[r].key.substr(at);
+      appendRun(spreadParts.add(firstCharacters(part, 3)), part, runs[r]);
     }
   };
 
@@ -602,7 +606,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       std::iota(byWord.begin(), byWord.end(), 0u);
       std::sort(byWord.begin(), byWord.end(),
                 [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
-      SpreadFiles spreadWords('w', wordFiles);
+      SpreadFiles& spreadWords = wordShards.emplace('w', wordFiles);
       for (const std::uint32_t w : byWord) {
         Writer& out = spreadWords.add(words[w]);
         out.put('[');
@@ -611,7 +615,6 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
         appendPostings(out, postings[w]);
         out.put("\"]");
       }
-      spreadWords.writeInto(wordShards);
     }
   };
   if (layout.threads > 1) {
@@ -643,9 +646,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   root.put(",\"names\":");
   root.put(spans.view());
   root.put('}');
-  std::vector<IndexFile> files;
-  files.reserve(2 + chunkFiles.size() + nameShards.size() + partShards.size() + wordShards.size());
-  files.push_back(indexFile("root", {root.view()}));
+  emitFile(sink, "root", {root.view()});
   Writer table;
   table.put('[');
   for (std::size_t f = 0; f < fileRecords.size(); ++f) {
@@ -653,14 +654,34 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     table.put(fileRecords[f]);
   }
   table.put(']');
-  files.push_back(indexFile("files", {table.view()}));
-  for (auto* list : {&chunkFiles, &nameShards, &partShards, &wordShards})
-    std::move(list->begin(), list->end(), std::back_inserter(files));
+  emitFile(sink, "files", {table.view()});
+  for (std::size_t n = 0; n < nameShards.size(); ++n)
+    emitFile(sink, "n" + std::to_string(n), {nameShards[n].view()});
+  partShards->emit(sink);
+  wordShards->emit(sink);
+}
+
+std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout) {
+  std::vector<IndexFile> files;
+  writeIndex(entries, layout, [&](std::string_view name, std::span<const std::string_view> pieces) {
+    IndexFile& file = files.emplace_back();
+    file.name = name;
+    for (const std::string_view piece : pieces) file.bytes += piece;
+  });
+  // The chunks come first, as they are built: the root and the table of files lead the list.
+  const auto root = std::find_if(files.begin(), files.end(), [](const IndexFile& file) {
+    return file.name == "search/root.js";
+  });
+  std::rotate(files.begin(), root, root + 2);
   return files;
 }
 
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries) {
   return indexFiles(entries, IndexLayout{});
+}
+
+void writeIndex(const std::vector<Entry>& entries, const IndexSink& sink) {
+  writeIndex(entries, IndexLayout{}, sink);
 }
 
 std::string searchHeadLines(std::string_view toRoot) {

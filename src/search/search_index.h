@@ -2,6 +2,8 @@
 // the search box in every page loads from the export folder, with or without a server.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,13 @@ struct IndexFile {
 // The index of a whole export, in the order the entries were given; the same entries give the
 // same bytes.
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries);
+
+// The same files, each handed to `sink` as soon as it is built, as pieces to be written one
+// after another: the files of entries first, then root.js, files.js and the others. Nothing
+// handed is kept, so an export never holds the whole index.
+using IndexSink =
+    std::function<void(std::string_view name, std::span<const std::string_view> pieces)>;
+void writeIndex(const std::vector<Entry>& entries, const IndexSink& sink);
 
 // The lines a page adds to its <head> when search is on; `toRoot` leads from the page to the
 // export folder ("" for a page at its top). Lines are separated by '\n', with none after the

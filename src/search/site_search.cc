@@ -93,7 +93,9 @@ void SiteSearch::finish(site::SiteOutput& output) {
     output.note("\"" + std::string(name) + "\" in a comment is not linked: several declarations " +
                 "have that name (" + placesOf(name) + ")");
   if (!options_.search) return;
-  for (const IndexFile& file : indexFiles(entries_)) output.writeFile(file.name, file.bytes);
+  writeIndex(entries_, [&](std::string_view name, std::span<const std::string_view> pieces) {
+    output.writePieces(name, pieces);
+  });
   output.copyTemplate(kScriptFile);
   output.copyTemplate(kStyleFile);
   writeDeclarationPages(
