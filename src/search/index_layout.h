@@ -18,7 +18,6 @@ struct IndexLayout {
 };
 
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout);
-void writeIndex(const std::vector<Entry>& entries, const IndexLayout& layout,
-                const IndexSink& sink);
+void writeIndex(const EntryList& entries, const IndexLayout& layout, const IndexSink& sink);
 
 }  // namespace tarsel::search

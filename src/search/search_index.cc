@@ -299,8 +299,7 @@ bool hasCharacters(std::string_view utf8, std::size_t count) {
 
 }  // namespace
 
-void writeIndex(const std::vector<Entry>& entries, const IndexLayout& layout,
-                const IndexSink& sink) {
+void writeIndex(const EntryList& entries, const IndexLayout& layout, const IndexSink& sink) {
   // Texts as the pages show them; files and comments numbered as they first come. Names are
   // seen in place when they are UTF-8 already and their keys when they hold no capital; the
   // others are kept here, where they do not move.
@@ -320,9 +319,8 @@ void writeIndex(const std::vector<Entry>& entries, const IndexLayout& layout,
     bool known = false;
   };
   std::array<Recent, 64> recentSummaries{};
-  const Entry* lastFile = nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Entry& e = entries[i];
+    const Entry e = entries[i];
     Prepared& p = prepared[i];
     // One look at the name's bytes: a name beyond ASCII has its capitals where they were once
     // it is UTF-8, and is never plain.
@@ -331,7 +329,7 @@ void writeIndex(const std::vector<Entry>& entries, const IndexLayout& layout,
     p.name = found & kBeyondAscii ? kept(platform::toUtf8(e.name)) : e.name;
     p.key = found & kCapital ? kept(keyOf(p.name)) : p.name;
     p.plain = !(found & kNotPlain);
-    if (lastFile && lastFile->file == e.file && lastFile->page == e.page) {
+    if (i > 0 && entries.placeOf(i) == entries.placeOf(i - 1)) {
       p.file = prepared[i - 1].file;
     } else {
       std::string both = std::string(e.file) + '\0' + std::string(e.page);
@@ -347,7 +345,6 @@ void writeIndex(const std::vector<Entry>& entries, const IndexLayout& layout,
         fileNames.push_back(e.file);
       }
       p.file = at->second;
-      lastFile = &e;
     }
     // A project repeats a few comments over and over: the last comment of each length is
     // compared before the table is asked.
@@ -484,7 +481,7 @@ void writeIndex(const std::vector<Entry>& entries, const IndexLayout& layout,
       body.clear();
       for (std::size_t k = c * perChunk; k < end; ++k) {
         const Prepared& p = prepared[order[k]];
-        const Entry& e = entries[order[k]];
+        const Entry e = entries[order[k]];
         const std::string_view anchor = e.page.empty() ? std::string_view() : e.anchor;
         if (p.plain && (anchor.empty() || plainInLinks(anchor))) {
           // Most entries: no text needs an escape, so the record is stored in place at once.
@@ -663,11 +660,12 @@ void writeIndex(const std::vector<Entry>& entries, const IndexLayout& layout,
 
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout) {
   std::vector<IndexFile> files;
-  writeIndex(entries, layout, [&](std::string_view name, std::span<const std::string_view> pieces) {
-    IndexFile& file = files.emplace_back();
-    file.name = name;
-    for (const std::string_view piece : pieces) file.bytes += piece;
-  });
+  writeIndex(EntryList(entries), layout,
+             [&](std::string_view name, std::span<const std::string_view> pieces) {
+               IndexFile& file = files.emplace_back();
+               file.name = name;
+               for (const std::string_view piece : pieces) file.bytes += piece;
+             });
   // The chunks come first, as they are built: the root and the table of files lead the list.
   const auto root = std::find_if(files.begin(), files.end(), [](const IndexFile& file) {
     return file.name == "search/root.js";
@@ -680,7 +678,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries) {
   return indexFiles(entries, IndexLayout{});
 }
 
-void writeIndex(const std::vector<Entry>& entries, const IndexSink& sink) {
+void writeIndex(const EntryList& entries, const IndexSink& sink) {
   writeIndex(entries, IndexLayout{}, sink);
 }
 
