@@ -123,12 +123,17 @@ constexpr std::array<unsigned char, 256> makeByteClass() {
 }
 constexpr std::array<unsigned char, 256> kByteClass = makeByteClass();
 
+// A key has as many bytes as its name, so the two share their size: a record per entry, kept
+// small.
 struct Prepared {
-  std::string_view name;  // as UTF-8
-  std::string_view key;
-  bool plain = false;         // the name, and so its key and their parts, as plainInJs has it
+  const char* nameAt = nullptr;  // as UTF-8
+  const char* keyAt = nullptr;
+  std::uint32_t size = 0;
   std::uint32_t file = 0;     // in the table of files
   std::uint32_t summary = 0;  // in the table of comments
+  bool plain = false;         // the name, and so its key and their parts, as plainInJs has it
+  std::string_view name() const { return {nameAt, size}; }
+  std::string_view key() const { return {keyAt, size}; }
 };
 
 // A name's run of entries in the index's order, with the kinds it holds as bits.
@@ -326,8 +331,11 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
     // it is UTF-8, and is never plain.
     unsigned found = 0;
     for (const char c : e.name) found |= kByteClass[static_cast<unsigned char>(c)];
-    p.name = found & kBeyondAscii ? kept(platform::toUtf8(e.name)) : e.name;
-    p.key = found & kCapital ? kept(keyOf(p.name)) : p.name;
+    const std::string_view name = found & kBeyondAscii ? kept(platform::toUtf8(e.name)) : e.name;
+    const std::string_view key = found & kCapital ? kept(keyOf(name)) : name;
+    p.nameAt = name.data();
+    p.keyAt = key.data();
+    p.size = static_cast<std::uint32_t>(name.size());
     p.plain = !(found & kNotPlain);
     if (i > 0 && entries.placeOf(i) == entries.placeOf(i - 1)) {
       p.file = prepared[i - 1].file;
@@ -378,7 +386,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
   std::vector<std::uint32_t> keyOfEntry(entries.size());
   std::vector<std::uint32_t> keyEntry;  // an entry of each key, for its text and length
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto [number, added] = keyNumbers.number(prepared[i].key);
+    const auto [number, added] = keyNumbers.number(prepared[i].key());
     if (added) keyEntry.push_back(static_cast<std::uint32_t>(i));
     keyOfEntry[i] = number;
   }
@@ -391,7 +399,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
   };
   std::vector<SortedKey> keysByName(keyEntry.size());
   for (std::uint32_t k = 0; k < keyEntry.size(); ++k) {
-    const std::string_view key = prepared[keyEntry[k]].key;
+    const std::string_view key = prepared[keyEntry[k]].key();
     keysByName[k] = {orderPrefix(key, 0), orderPrefix(key, 8), key, k};
   }
   std::sort(keysByName.begin(), keysByName.end(), [](const SortedKey& a, const SortedKey& b) {
@@ -433,7 +441,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
              (static_cast<std::uint32_t>(entries[i].line) ^ 0x80000000u);
     };
     const auto before = [&](std::uint32_t a, std::uint32_t b) {
-      if (prepared[a].name != prepared[b].name) return prepared[a].name < prepared[b].name;
+      if (prepared[a].name() != prepared[b].name()) return prepared[a].name() < prepared[b].name();
       return place(a) < place(b);
     };
     for (std::size_t k = 0; k + 1 < keyStart.size(); ++k) {
@@ -455,7 +463,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
   runs.reserve(keyEntry.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     const Prepared& p = prepared[order[k]];
-    if (runs.empty() || runs.back().key != p.key) runs.push_back({p.key, k, 0, 0, p.plain});
+    if (runs.empty() || runs.back().key != p.key()) runs.push_back({p.key(), k, 0, 0, p.plain});
     ++runs.back().count;
     runs.back().kinds |= 1u << model::indexOf(entries[order[k]].kind);
   }
@@ -485,11 +493,11 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
         const std::string_view anchor = e.page.empty() ? std::string_view() : e.anchor;
         if (p.plain && (anchor.empty() || plainInLinks(anchor))) {
           // Most entries: no text needs an escape, so the record is stored in place at once.
-          char* const start = body.room(p.name.size() + anchor.size() + 96);
+          char* const start = body.room(p.size + anchor.size() + 96);
           char* at = start;
           if (k > c * perChunk) *at++ = ',';
           *at++ = '[';
-          at = putQuoted(at, p.name);
+          at = putQuoted(at, p.name());
           *at++ = ',';
           at = putNumber(at, model::indexOf(e.kind));
           *at++ = ',';
@@ -505,7 +513,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
           continue;
         }
         body.put(k > c * perChunk ? ",[" : "[");
-        body.js(p.name, p.plain);
+        body.js(p.name(), p.plain);
         body.put(',');
         body.number(model::indexOf(e.kind));
         body.put(',');
@@ -563,7 +571,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
     std::size_t partBytes = 0;
     std::vector<std::size_t> starts;
     for (std::size_t r = 0; r < runs.size(); ++r) {
-      partStarts(prepared[order[runs[r].first]].name, starts);
+      partStarts(prepared[order[runs[r].first]].name(), starts);
       for (const std::size_t at : starts)
         if (hasCharacters(runs[r].key.substr(at), 3)) {
           parts.emplace_back(r, at);
