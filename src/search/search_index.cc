@@ -491,7 +491,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
         const Prepared& p = prepared[order[k]];
         const Entry e = entries[order[k]];
         const std::string_view anchor = e.page.empty() ? std::string_view() : e.anchor;
-        if (p.plain && (anchor.empty() || plainInLinks(anchor))) {
+        if (p.plain && (anchor.empty() || entries.plainAnchor(order[k]) || plainInLinks(anchor))) {
           // Most entries: no text needs an escape, so the record is stored in place at once.
           char* const start = body.room(p.size + anchor.size() + 96);
           char* at = start;

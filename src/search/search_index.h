@@ -37,13 +37,15 @@ class EntryList {
     for (const Entry& e : entries) add(e);
   }
   void reserve(std::size_t count) { items_.reserve(count); }
-  void add(const Entry& e) {
+  // `plainAnchor` when the anchor is known to hold only what a link keeps as it is (plainInLinks),
+  // as the ids of PageAnchors do: the index then does not look at its bytes.
+  void add(const Entry& e, bool plainAnchor = false) {
     if (places_.empty() || !same(places_.back().file, e.file) || !same(places_.back().page, e.page))
       places_.push_back({e.file, e.page});
     items_.push_back({e.name.data(), e.summary.data(), e.anchor.data(), size32(e.name),
                       size32(e.summary), size32(e.anchor),
                       static_cast<std::uint32_t>(places_.size() - 1), e.line,
-                      static_cast<std::uint8_t>(model::indexOf(e.kind))});
+                      static_cast<std::uint8_t>(model::indexOf(e.kind)), plainAnchor});
   }
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
@@ -61,6 +63,7 @@ class EntryList {
   std::string_view anchor(std::size_t i) const { return {items_[i].anchor, items_[i].anchorSize}; }
   // Entries of one file and page, one after another, share a place; numbered from 0.
   std::uint32_t placeOf(std::size_t i) const { return items_[i].place; }
+  bool plainAnchor(std::size_t i) const { return items_[i].plainAnchor; }
   std::size_t places() const { return places_.size(); }
   void setLine(std::size_t i, int line) { items_[i].line = line; }
 
@@ -73,6 +76,7 @@ class EntryList {
     std::uint32_t place;
     int line;
     std::uint8_t kind;
+    bool plainAnchor;
   };
   struct Place {
     std::string_view file, page;

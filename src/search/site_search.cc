@@ -24,7 +24,8 @@ void SiteSearch::declare(const site::SiteDeclaration& d) {
     anchors_.append(d.kind, d.name, id_);
     entry.anchor = texts_.keep(id_);
   }
-  entries_.add(entry);
+  // An id holds letters, digits, '_', '-' and '.' only, all kept as they are in a link.
+  entries_.add(entry, true);
   if (paths_.size() < entries_.places()) paths_.push_back(lastPath_);
 }
 
