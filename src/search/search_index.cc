@@ -441,20 +441,29 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
              (static_cast<std::uint32_t>(entries[i].line) ^ 0x80000000u);
     };
     const auto before = [&](std::uint32_t a, std::uint32_t b) {
-      if (prepared[a].name() != prepared[b].name()) return prepared[a].name() < prepared[b].name();
-      return place(a) < place(b);
+      const int names = prepared[a].name().compare(prepared[b].name());
+      return names != 0 ? names < 0 : place(a) < place(b);
+    };
+    const auto byPlace = [&](std::uint32_t a, std::uint32_t b) { return place(a) < place(b); };
+    const auto sortRun = [](auto first, auto last, const auto& less) {
+      // Most names are declared a few times: those runs are sorted in place, stably.
+      if (last - first <= 16) {
+        for (auto it = first + 1; it != last; ++it)
+          for (auto at = it; at != first && less(*at, *(at - 1)); --at) std::iter_swap(at, at - 1);
+      } else {
+        std::stable_sort(first, last, less);
+      }
     };
     for (std::size_t k = 0; k + 1 < keyStart.size(); ++k) {
       const auto first = order.begin() + keyStart[k], last = order.begin() + keyStart[k + 1];
       if (last - first < 2) continue;
-      // Most names are declared a few times: those runs are sorted in place, stably.
-      if (last - first <= 16) {
-        for (auto it = first + 1; it != last; ++it)
-          for (auto at = it; at != first && before(*at, *(at - 1)); --at)
-            std::iter_swap(at, at - 1);
-      } else {
-        std::stable_sort(first, last, before);
-      }
+      // The names of a key differ in case at most, and mostly not at all: then their places
+      // alone order them, and the names are compared once each.
+      const std::string_view name = prepared[*first].name();
+      if (std::all_of(first + 1, last, [&](std::uint32_t i) { return prepared[i].name() == name; }))
+        sortRun(first, last, byPlace);
+      else
+        sortRun(first, last, before);
     }
   }
 
@@ -463,7 +472,9 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
   runs.reserve(keyEntry.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     const Prepared& p = prepared[order[k]];
-    if (runs.empty() || runs.back().key != p.key()) runs.push_back({p.key(), k, 0, 0, p.plain});
+    // The order holds each key's entries together: a new key is a new number.
+    if (k == 0 || keyOfEntry[order[k]] != keyOfEntry[order[k - 1]])
+      runs.push_back({p.key(), k, 0, 0, p.plain});
     ++runs.back().count;
     runs.back().kinds |= 1u << model::indexOf(entries[order[k]].kind);
   }
