@@ -88,7 +88,7 @@ class Rows {
       out += name;
     } else {
       out += links_[f];
-      out += anchors_[i];
+      out += entries_.anchor(i);
       out += "\">";
       out += name;
       out += "</a>";
@@ -105,7 +105,7 @@ class Rows {
   std::vector<std::uint32_t> order_;            // the entries in the pages' order
   std::vector<std::uint32_t> nameOf_, fileOf_;  // of each entry, in the order told
   std::vector<std::uint8_t> kinds_;
-  std::vector<std::string_view> anchors_;
+  const EntryList& entries_;  // for the ids, read where they are kept
   std::vector<std::string_view> names_;       // by rank
   std::vector<std::string_view> shownNames_;  // the same, escaped
   std::vector<std::string> links_;            // of each file: the row's start up to the id
@@ -114,15 +114,11 @@ class Rows {
 };
 
 Rows::Rows(const EntryList& entries)
-    : nameOf_(entries.size()),
-      fileOf_(entries.size()),
-      kinds_(entries.size()),
-      anchors_(entries.size()) {
+    : nameOf_(entries.size()), fileOf_(entries.size()), kinds_(entries.size()), entries_(entries) {
   TextNumbers nameNumbers(entries.size() / 4), fileNumbers;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry e = entries[i];
     kinds_[i] = static_cast<std::uint8_t>(model::indexOf(e.kind));
-    anchors_[i] = e.anchor;
     nameOf_[i] = nameNumbers.number(e.name).first;
     // Entries come file by file.
     if (i > 0 && entries.placeOf(i) == entries.placeOf(i - 1)) {
