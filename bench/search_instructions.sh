@@ -31,9 +31,11 @@ profile plain
 profile search --search
 
 # The inclusive count of the first function whose name holds the text, 0 when none does.
+# The reader may stop the listing early: the pipe's failure is not the script's.
 inclusive() {
-  callgrind_annotate --inclusive=yes "$work/$1.out" 2>/dev/null | { grep -F -- "$2" || true; } |
-    head -1 | awk '{gsub(",", "", $1); n = $1 + 0} END {print n + 0}'
+  local line
+  line=$(callgrind_annotate --inclusive=yes "$work/$1.out" 2>/dev/null | grep -m1 -F -- "$2" || true)
+  awk '{gsub(",", "", $1); n = $1 + 0} END {print n + 0}' <<<"$line"
 }
 total() { sed -n 's/^summary: //p' "$work/$1.out" | head -1; }
 plain=$(total plain) searched=$(total search)
