@@ -206,12 +206,25 @@ std::size_t spread(std::size_t total, std::size_t each) {
   return count;
 }
 
+// The number of base-36 digits of a number.
+std::size_t base36Digits(std::uint32_t n) {
+  std::size_t digits = 1;
+  for (std::uint64_t power = 36; power <= n; power *= 36) ++digits;
+  return digits;
+}
+
 // The base-36 gaps between the ascending entries, joined with ','. A big project's common words
-// have hundreds of thousands of entries: room is made once and the digits are stored in place.
-void appendPostings(Writer& out, const std::vector<std::uint32_t>& entries) {
+// have hundreds of thousands of entries: room is made once, as much as the digits take, and they
+// are stored in place.
+void appendPostings(Writer& out, std::span<const std::uint32_t> entries) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  // A gap of 32 bits has at most seven base-36 digits, and a ',' before it.
-  char* const start = out.room(entries.size() * 8);
+  std::size_t size = entries.empty() ? 0 : entries.size() - 1;  // the commas
+  std::uint32_t previous = 0;
+  for (const std::uint32_t entry : entries) {
+    size += base36Digits(entry - previous);
+    previous = entry;
+  }
+  char* const start = out.room(size);
   char* at = start;
   std::uint32_t last = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -609,13 +622,21 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
         if (added) words.push_back(std::move(word));
         wordsOfSummary[s].push_back(at->second);
       }
-    std::vector<std::vector<std::uint32_t>> postings(words.size());
-    std::size_t postingCount = 0;
+    // Each word's entries, ascending, one word after another in one array: counted first, so
+    // that the array is made once at its size.
+    std::vector<std::size_t> postingStart(words.size() + 1, 0);
     for (std::size_t k = 0; k < order.size(); ++k)
-      for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary]) {
-        postings[w].push_back(static_cast<std::uint32_t>(k));
-        ++postingCount;
-      }
+      for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary])
+        ++postingStart[w + 1];
+    for (std::size_t w = 1; w < postingStart.size(); ++w) postingStart[w] += postingStart[w - 1];
+    const std::size_t postingCount = postingStart.back();
+    std::vector<std::uint32_t> postings(postingCount);
+    {
+      std::vector<std::size_t> next(postingStart.begin(), postingStart.end() - 1);
+      for (std::size_t k = 0; k < order.size(); ++k)
+        for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary])
+          postings[next[w]++] = static_cast<std::uint32_t>(k);
+    }
     wordFiles = spread(postingCount * 3 + words.size() * 16, layout.shardBytes);
     {
       std::vector<std::uint32_t> byWord(words.size());
@@ -628,7 +649,8 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
         out.put('[');
         out.js(words[w]);
         out.put(",\"");
-        appendPostings(out, postings[w]);
+        appendPostings(out, std::span(postings).subspan(postingStart[w],
+                                                        postingStart[w + 1] - postingStart[w]));
         out.put("\"]");
       }
     }
