@@ -139,8 +139,8 @@ struct Prepared {
 // A name's run of entries in the index's order, with the kinds it holds as bits.
 struct Run {
   std::string_view key;
-  std::size_t first = 0;
-  std::size_t count = 0;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
   unsigned kinds = 0;
   bool plain = false;  // as Prepared::plain
 };
@@ -165,7 +165,7 @@ void appendRun(Writer& out, std::string_view text, const Run& run) {
     char* at = start;
     *at++ = '[';
     at = putQuoted(at, text);
-    for (const std::size_t n : {run.first, run.count, static_cast<std::size_t>(run.kinds)}) {
+    for (const std::uint32_t n : {run.first, run.count, run.kinds}) {
       *at++ = ',';
       at = putNumber(at, n);
     }
@@ -487,7 +487,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
     const Prepared& p = prepared[order[k]];
     // The order holds each key's entries together: a new key is a new number.
     if (k == 0 || keyOfEntry[order[k]] != keyOfEntry[order[k - 1]])
-      runs.push_back({p.key(), k, 0, 0, p.plain});
+      runs.push_back({p.key(), static_cast<std::uint32_t>(k), 0, 0, p.plain});
     ++runs.back().count;
     runs.back().kinds |= 1u << model::indexOf(entries[order[k]].kind);
   }
@@ -590,7 +590,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
   // The runs by the later parts of their names, for a query that begins inside a name. Parts of
   // fewer than three characters are left out: the box looks for parts from three characters on.
   const auto writeParts = [&] {
-    std::vector<std::pair<std::size_t, std::size_t>> parts;  // run, where in its key
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> parts;  // run, where in its key
     parts.reserve(runs.size() * 2);
     std::size_t partBytes = 0;
     std::vector<std::size_t> starts;
@@ -598,7 +598,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
       partStarts(prepared[order[runs[r].first]].name(), starts);
       for (const std::size_t at : starts)
         if (hasCharacters(runs[r].key.substr(at), 3)) {
-          parts.emplace_back(r, at);
+          parts.emplace_back(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(at));
           partBytes += runs[r].key.size() - at + 24;
         }
     }
