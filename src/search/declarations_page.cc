@@ -105,7 +105,7 @@ class Rows {
   std::vector<std::uint32_t> order_;            // the entries in the pages' order
   std::vector<std::uint32_t> nameOf_, fileOf_;  // of each entry, in the order told
   std::vector<std::uint8_t> kinds_;
-  const EntryList& entries_;  // for the ids, read where they are kept
+  const EntryList& entries_;                  // for the ids, read where they are kept
   std::vector<std::string_view> names_;       // by rank
   std::vector<std::string_view> shownNames_;  // the same, escaped
   std::vector<std::string> links_;            // of each file: the row's start up to the id
@@ -133,7 +133,7 @@ Rows::Rows(const EntryList& entries)
     }
     fileOf_[i] = file;
   }
-  names_ = nameNumbers.texts();
+  names_ = nameNumbers.takeTexts();
   const std::vector<std::string_view>& files = fileNumbers.texts();
   std::vector<std::uint32_t> fileRank(files.size());
   {

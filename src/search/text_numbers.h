@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarsel::search {
@@ -16,6 +17,7 @@ class TextNumbers {
     std::size_t size = 64;
     while (size < expected * 2) size *= 2;
     slots_.resize(size);
+    texts_.reserve(expected);
   }
   // The text's number, and whether it is new: then it is the number of texts before it.
   std::pair<std::uint32_t, bool> number(std::string_view text) {
@@ -33,6 +35,8 @@ class TextNumbers {
   }
   // The texts by number.
   const std::vector<std::string_view>& texts() const { return texts_; }
+  // The same, taken away: the table numbers no more texts after.
+  std::vector<std::string_view> takeTexts() { return std::move(texts_); }
 
  private:
   struct Slot {
