@@ -206,25 +206,12 @@ std::size_t spread(std::size_t total, std::size_t each) {
   return count;
 }
 
-// The number of base-36 digits of a number.
-std::size_t base36Digits(std::uint32_t n) {
-  std::size_t digits = 1;
-  for (std::uint64_t power = 36; power <= n; power *= 36) ++digits;
-  return digits;
-}
-
 // The base-36 gaps between the ascending entries, joined with ','. A big project's common words
-// have hundreds of thousands of entries: room is made once, as much as the digits take, and they
-// are stored in place.
+// have hundreds of thousands of entries: room is made once and the digits are stored in place.
 void appendPostings(Writer& out, std::span<const std::uint32_t> entries) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::size_t size = entries.empty() ? 0 : entries.size() - 1;  // the commas
-  std::uint32_t previous = 0;
-  for (const std::uint32_t entry : entries) {
-    size += base36Digits(entry - previous);
-    previous = entry;
-  }
-  char* const start = out.room(size);
+  // A gap of 32 bits has at most seven base-36 digits, and a ',' before it.
+  char* const start = out.room(entries.size() * 8);
   char* at = start;
   std::uint32_t last = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -644,13 +631,18 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
       std::sort(byWord.begin(), byWord.end(),
                 [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
       SpreadFiles& spreadWords = wordShards.emplace('w', wordFiles);
+      // The digits are written apart first: the room they ask for, eight bytes an entry, is
+      // made once here, and each file grows only by what they take.
+      Writer digits;
       for (const std::uint32_t w : byWord) {
         Writer& out = spreadWords.add(words[w]);
         out.put('[');
         out.js(words[w]);
         out.put(",\"");
-        appendPostings(out, std::span(postings).subspan(postingStart[w],
-                                                        postingStart[w + 1] - postingStart[w]));
+        digits.clear();
+        appendPostings(digits, std::span(postings).subspan(postingStart[w],
+                                                           postingStart[w + 1] - postingStart[w]));
+        out.put(digits.view());
         out.put("\"]");
       }
     }
