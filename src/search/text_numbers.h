@@ -22,7 +22,9 @@ class TextNumbers {
   // The text's number, and whether it is new: then it is the number of texts before it.
   std::pair<std::uint32_t, bool> number(std::string_view text) {
     if ((texts_.size() + 1) * 2 > slots_.size()) grow();
-    const std::uint64_t h = std::hash<std::string_view>{}(text);
+    // Half the hash is kept: enough to place a text and to tell most others apart, in a slot of
+    // eight bytes.
+    const auto h = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
     for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[i];
       if (slot.number == 0) {
@@ -40,7 +42,7 @@ class TextNumbers {
 
  private:
   struct Slot {
-    std::uint64_t hash = 0;
+    std::uint32_t hash = 0;
     std::uint32_t number = 0;  // from 1; 0 when free
   };
   void grow() {
