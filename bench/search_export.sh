@@ -35,7 +35,7 @@ done
 median() { sort -n | awk 'NF {t[++n] = $1} END {print t[int((n + 1) / 2)]}'; }
 summary() {
   printf '%s %s %d' "$(cut -d' ' -f1 <<<"$1" | median)" "$(cut -d' ' -f3 <<<"$1" | median)" \
-    "$(awk 'NF && $2 > m {m = $2} END {print m / 1024}' <<<"$1")"
+    "$(awk 'NF && $2 > m {m = $2} END {printf "%d", m / 1024}' <<<"$1")"
 }
 read -r pt pc pm <<<"$(summary "$plain")"
 read -r st sc sm <<<"$(summary "$searched")"

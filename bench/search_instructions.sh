@@ -31,17 +31,21 @@ profile plain
 profile search --search
 
 # The inclusive count of the first function whose name holds the text, 0 when none does.
+# The reader may stop the listing early: the pipe's failure is not the script's.
 inclusive() {
-  callgrind_annotate --inclusive=yes "$work/$1.out" 2>/dev/null | grep -F -- "$2" | head -1 |
-    awk '{gsub(",", "", $1); print $1 + 0}'
+  local line
+  line=$(callgrind_annotate --inclusive=yes "$work/$1.out" 2>/dev/null | grep -m1 -F -- "$2" || true)
+  awk '{gsub(",", "", $1); n = $1 + 0} END {print n + 0}' <<<"$line"
 }
 total() { sed -n 's/^summary: //p' "$work/$1.out" | head -1; }
 plain=$(total plain) searched=$(total search)
 az=$(inclusive search 'search::writeDeclarationPages(')
-indexMain=$(inclusive search 'search::indexFiles(std::vector<tarsel::search::Entry, std::allocator<tarsel::search::Entry> > const&) [')
+indexMain=$(inclusive search 'search::writeIndex(tarsel::search::EntryList const&, tarsel::search::IndexLayout const&')
 threads=$(inclusive search 'pthread_create.c:start_thread')
 declared=$(inclusive search 'site::declareToAddOn(')
-handed=$(inclusive search 'RunOutput::writeFile(')
+# The index hands each file to the output as it is built, from within writeIndex.
+handed=$(inclusive search 'RunOutput::writePieces(')
+indexMain=$((indexMain - handed))
 pagesPlain=$(inclusive plain 'site::writeFilePages(')
 pagesSearch=$(inclusive search 'site::writeFilePages(')
 m() { echo "scale=1; $1 / 1000000" | bc; }

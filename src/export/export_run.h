@@ -2,6 +2,7 @@
 // the page being built, and the one way a page or a copy reaches the export folder.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -35,6 +36,8 @@ struct ExportRun {
   // Saves the page as `name` in the export folder, replacing a file there (throws FileError).
   // A name that would land outside the export folder is refused with FileError.
   void savePage(std::string_view name);
+  // The same for bytes given as pieces, written one after another without being joined.
+  void savePieces(std::string_view name, std::span<const std::string_view> pieces);
   // Copies a file into the export folder as `name`; false when it could not, or when `name`
   // would land outside the export folder. A copy not made is noted as left out, with the page
   // that refers to it, unless the file lies there already.

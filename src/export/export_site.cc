@@ -48,13 +48,14 @@ class RunOutput : public SiteOutput {
  public:
   explicit RunOutput(ExportRun& run) : run_(run) {}
   void writeFile(std::string_view name, std::string_view bytes) override {
+    writePieces(name, std::span<const std::string_view>(&bytes, 1));
+  }
+  void writePieces(std::string_view name, std::span<const std::string_view> pieces) override {
     // An add-on's files may lie in folders of their own (the search index does).
     const std::string_view folder = platform::folderPart(name);
     if (!folder.empty() && run_.staysInside(name))
       run_.ctx.disk.makeFolders(run_.exportFolder + std::string(folder));
-    run_.page.clear();
-    run_.page.addLines(bytes);
-    run_.savePage(name);
+    run_.savePieces(name, pieces);
   }
   void writePage(std::string_view name, std::string_view title, std::string_view content) override {
     const model::DocumentationSettings& s = run_.ctx.settings;
@@ -98,10 +99,14 @@ bool ExportRun::staysInside(std::string_view name) {
 }
 
 void ExportRun::savePage(std::string_view name) {
+  const auto pieces = page.pieces();
+  savePieces(name, pieces);
+}
+
+void ExportRun::savePieces(std::string_view name, std::span<const std::string_view> pieces) {
   const std::string path = exportFolder + std::string(name);
   if (!staysInside(name))
     throw platform::FileError("Cannot write file", path, "it lies outside the export folder");
-  const auto pieces = page.pieces();
   ctx.disk.writePieces(path, pieces);
   written.emplace_back(name);
   // Between pages, never within one: a cancelled export leaves every page it wrote whole.

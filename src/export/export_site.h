@@ -2,6 +2,7 @@
 // fixed order: index, UML diagram, one page per script file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,13 @@ class SiteOutput {
   virtual ~SiteOutput() = default;
   // A file of these bytes, left untouched when it holds them already.
   virtual void writeFile(std::string_view name, std::string_view bytes) = 0;
+  // The same for bytes given as pieces, one after another: a big file built in parts is written
+  // without being joined first.
+  virtual void writePieces(std::string_view name, std::span<const std::string_view> pieces) {
+    std::string bytes;
+    for (const std::string_view piece : pieces) bytes += piece;
+    writeFile(name, bytes);
+  }
   // A page in the frame every page shares: `content` holds its lines, each ending in CR LF.
   virtual void writePage(std::string_view name, std::string_view title,
                          std::string_view content) = 0;

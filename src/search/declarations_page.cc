@@ -75,7 +75,7 @@ bool plainInMarkup(std::string_view text) {
 // escaped once.
 class Rows {
  public:
-  explicit Rows(const std::vector<Entry>& entries);
+  explicit Rows(const EntryList& entries);
   std::size_t size() const { return order_.size(); }
   int group(std::size_t row) const { return groupOf(names_[nameOf_[order_[row]]]); }
   // The name, linked to its declaration when its file has a page, its kind and its file.
@@ -88,7 +88,7 @@ class Rows {
       out += name;
     } else {
       out += links_[f];
-      out += anchors_[i];
+      out += entries_.anchor(i);
       out += "\">";
       out += name;
       out += "</a>";
@@ -105,7 +105,7 @@ class Rows {
   std::vector<std::uint32_t> order_;            // the entries in the pages' order
   std::vector<std::uint32_t> nameOf_, fileOf_;  // of each entry, in the order told
   std::vector<std::uint8_t> kinds_;
-  std::vector<std::string_view> anchors_;
+  const EntryList& entries_;                  // for the ids, read where they are kept
   std::vector<std::string_view> names_;       // by rank
   std::vector<std::string_view> shownNames_;  // the same, escaped
   std::vector<std::string> links_;            // of each file: the row's start up to the id
@@ -113,20 +113,15 @@ class Rows {
   std::deque<std::string> escaped_;
 };
 
-Rows::Rows(const std::vector<Entry>& entries)
-    : nameOf_(entries.size()),
-      fileOf_(entries.size()),
-      kinds_(entries.size()),
-      anchors_(entries.size()) {
+Rows::Rows(const EntryList& entries)
+    : nameOf_(entries.size()), fileOf_(entries.size()), kinds_(entries.size()), entries_(entries) {
   TextNumbers nameNumbers(entries.size() / 4), fileNumbers;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Entry& e = entries[i];
+    const Entry e = entries[i];
     kinds_[i] = static_cast<std::uint8_t>(model::indexOf(e.kind));
-    anchors_[i] = e.anchor;
     nameOf_[i] = nameNumbers.number(e.name).first;
     // Entries come file by file.
-    if (i > 0 && e.file.data() == entries[i - 1].file.data() &&
-        e.file.size() == entries[i - 1].file.size()) {
+    if (i > 0 && entries.placeOf(i) == entries.placeOf(i - 1)) {
       fileOf_[i] = fileOf_[i - 1];
       continue;
     }
@@ -138,7 +133,7 @@ Rows::Rows(const std::vector<Entry>& entries)
     }
     fileOf_[i] = file;
   }
-  names_ = nameNumbers.texts();
+  names_ = nameNumbers.takeTexts();
   const std::vector<std::string_view>& files = fileNumbers.texts();
   std::vector<std::uint32_t> fileRank(files.size());
   {
@@ -203,6 +198,10 @@ Rows::Rows(const std::vector<Entry>& entries)
 
 void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& write,
                            std::size_t perPage) {
+  writeDeclarationPages(EntryList(entries), write, perPage);
+}
+
+void writeDeclarationPages(const EntryList& entries, const WritePage& write, std::size_t perPage) {
   const Rows rows(entries);
   // Where each initial's names start in the sorted list.
   std::array<std::size_t, kGroups + 1> start{};

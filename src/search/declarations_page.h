@@ -28,5 +28,7 @@ using WritePage =
     std::function<void(std::string_view name, std::string_view title, std::string_view content)>;
 void writeDeclarationPages(const std::vector<Entry>& entries, const WritePage& write,
                            std::size_t perPage = kDeclarationsPerPage);
+void writeDeclarationPages(const EntryList& entries, const WritePage& write,
+                           std::size_t perPage = kDeclarationsPerPage);
 
 }  // namespace tarsel::search

@@ -18,5 +18,6 @@ struct IndexLayout {
 };
 
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout);
+void writeIndex(const EntryList& entries, const IndexLayout& layout, const IndexSink& sink);
 
 }  // namespace tarsel::search

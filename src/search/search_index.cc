@@ -26,6 +26,8 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "platform/text.h"
@@ -122,19 +124,24 @@ constexpr std::array<unsigned char, 256> makeByteClass() {
 }
 constexpr std::array<unsigned char, 256> kByteClass = makeByteClass();
 
+// A key has as many bytes as its name, so the two share their size: a record per entry, kept
+// small.
 struct Prepared {
-  std::string_view name;  // as UTF-8
-  std::string_view key;
-  bool plain = false;         // the name, and so its key and their parts, as plainInJs has it
+  const char* nameAt = nullptr;  // as UTF-8
+  const char* keyAt = nullptr;
+  std::uint32_t size = 0;
   std::uint32_t file = 0;     // in the table of files
   std::uint32_t summary = 0;  // in the table of comments
+  bool plain = false;         // the name, and so its key and their parts, as plainInJs has it
+  std::string_view name() const { return {nameAt, size}; }
+  std::string_view key() const { return {keyAt, size}; }
 };
 
 // A name's run of entries in the index's order, with the kinds it holds as bits.
 struct Run {
   std::string_view key;
-  std::size_t first = 0;
-  std::size_t count = 0;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
   unsigned kinds = 0;
   bool plain = false;  // as Prepared::plain
 };
@@ -159,7 +166,7 @@ void appendRun(Writer& out, std::string_view text, const Run& run) {
     char* at = start;
     *at++ = '[';
     at = putQuoted(at, text);
-    for (const std::size_t n : {run.first, run.count, static_cast<std::size_t>(run.kinds)}) {
+    for (const std::uint32_t n : {run.first, run.count, run.kinds}) {
       *at++ = ',';
       at = putNumber(at, n);
     }
@@ -178,17 +185,19 @@ void appendRun(Writer& out, std::string_view text, const Run& run) {
   out.put(']');
 }
 
-// A file of the index: the call that hands its data to the search box.
-IndexFile indexFile(std::string_view name, std::initializer_list<std::string_view> data) {
-  std::string bytes = "tarselSearchData(";
-  appendJsString(bytes, name);
-  bytes += ',';
-  std::size_t size = bytes.size() + 3;
-  for (const std::string_view part : data) size += part.size();
-  bytes.reserve(size);
-  for (const std::string_view part : data) bytes += part;
-  bytes += ");\n";
-  return {"search/" + std::string(name) + ".js", std::move(bytes)};
+// A file of the index: the call that hands its data to the search box, handed on as the pieces
+// it is made of, so that its data is not copied to be joined.
+void emitFile(const IndexSink& sink, std::string_view name,
+              std::initializer_list<std::string_view> data) {
+  std::string call = "tarselSearchData(";
+  appendJsString(call, name);
+  call += ',';
+  std::vector<std::string_view> pieces;
+  pieces.reserve(data.size() + 2);
+  pieces.push_back(call);
+  pieces.insert(pieces.end(), data.begin(), data.end());
+  pieces.push_back(");\n");
+  sink("search/" + std::string(name) + ".js", pieces);
 }
 
 // The smallest power of two that spreads `total` bytes over files of about `each`.
@@ -200,7 +209,7 @@ std::size_t spread(std::size_t total, std::size_t each) {
 
 // The base-36 gaps between the ascending entries, joined with ','. A big project's common words
 // have hundreds of thousands of entries: room is made once and the digits are stored in place.
-void appendPostings(Writer& out, const std::vector<std::uint32_t>& entries) {
+void appendPostings(Writer& out, std::span<const std::uint32_t> entries) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   // A gap of 32 bits has at most seven base-36 digits, and a ',' before it.
   char* const start = out.room(entries.size() * 8);
@@ -235,9 +244,9 @@ class SpreadFiles {
     if (body.size() > 1) body.put(',');
     return body;
   }
-  void writeInto(std::vector<IndexFile>& files) {
+  void emit(const IndexSink& sink) const {
     for (std::size_t i = 0; i < bodies_.size(); ++i)
-      files.push_back(indexFile(letter_ + std::to_string(i), {bodies_[i].view(), "]"}));
+      emitFile(sink, letter_ + std::to_string(i), {bodies_[i].view(), "]"});
   }
 
  private:
@@ -296,7 +305,7 @@ bool hasCharacters(std::string_view utf8, std::size_t count) {
 
 }  // namespace
 
-std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout) {
+void writeIndex(const EntryList& entries, const IndexLayout& layout, const IndexSink& sink) {
   // Texts as the pages show them; files and comments numbered as they first come. Names are
   // seen in place when they are UTF-8 already and their keys when they hold no capital; the
   // others are kept here, where they do not move.
@@ -316,18 +325,20 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     bool known = false;
   };
   std::array<Recent, 64> recentSummaries{};
-  const Entry* lastFile = nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Entry& e = entries[i];
+    const Entry e = entries[i];
     Prepared& p = prepared[i];
     // One look at the name's bytes: a name beyond ASCII has its capitals where they were once
     // it is UTF-8, and is never plain.
     unsigned found = 0;
     for (const char c : e.name) found |= kByteClass[static_cast<unsigned char>(c)];
-    p.name = found & kBeyondAscii ? kept(platform::toUtf8(e.name)) : e.name;
-    p.key = found & kCapital ? kept(keyOf(p.name)) : p.name;
+    const std::string_view name = found & kBeyondAscii ? kept(platform::toUtf8(e.name)) : e.name;
+    const std::string_view key = found & kCapital ? kept(keyOf(name)) : name;
+    p.nameAt = name.data();
+    p.keyAt = key.data();
+    p.size = static_cast<std::uint32_t>(name.size());
     p.plain = !(found & kNotPlain);
-    if (lastFile && lastFile->file == e.file && lastFile->page == e.page) {
+    if (i > 0 && entries.placeOf(i) == entries.placeOf(i - 1)) {
       p.file = prepared[i - 1].file;
     } else {
       std::string both = std::string(e.file) + '\0' + std::string(e.page);
@@ -343,7 +354,6 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
         fileNames.push_back(e.file);
       }
       p.file = at->second;
-      lastFile = &e;
     }
     // A project repeats a few comments over and over: the last comment of each length is
     // compared before the table is asked.
@@ -377,7 +387,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   std::vector<std::uint32_t> keyOfEntry(entries.size());
   std::vector<std::uint32_t> keyEntry;  // an entry of each key, for its text and length
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto [number, added] = keyNumbers.number(prepared[i].key);
+    const auto [number, added] = keyNumbers.number(prepared[i].key());
     if (added) keyEntry.push_back(static_cast<std::uint32_t>(i));
     keyOfEntry[i] = number;
   }
@@ -390,7 +400,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   };
   std::vector<SortedKey> keysByName(keyEntry.size());
   for (std::uint32_t k = 0; k < keyEntry.size(); ++k) {
-    const std::string_view key = prepared[keyEntry[k]].key;
+    const std::string_view key = prepared[keyEntry[k]].key();
     keysByName[k] = {orderPrefix(key, 0), orderPrefix(key, 8), key, k};
   }
   std::sort(keysByName.begin(), keysByName.end(), [](const SortedKey& a, const SortedKey& b) {
@@ -432,20 +442,29 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
              (static_cast<std::uint32_t>(entries[i].line) ^ 0x80000000u);
     };
     const auto before = [&](std::uint32_t a, std::uint32_t b) {
-      if (prepared[a].name != prepared[b].name) return prepared[a].name < prepared[b].name;
-      return place(a) < place(b);
+      const int names = prepared[a].name().compare(prepared[b].name());
+      return names != 0 ? names < 0 : place(a) < place(b);
+    };
+    const auto byPlace = [&](std::uint32_t a, std::uint32_t b) { return place(a) < place(b); };
+    const auto sortRun = [](auto first, auto last, const auto& less) {
+      // Most names are declared a few times: those runs are sorted in place, stably.
+      if (last - first <= 16) {
+        for (auto it = first + 1; it != last; ++it)
+          for (auto at = it; at != first && less(*at, *(at - 1)); --at) std::iter_swap(at, at - 1);
+      } else {
+        std::stable_sort(first, last, less);
+      }
     };
     for (std::size_t k = 0; k + 1 < keyStart.size(); ++k) {
       const auto first = order.begin() + keyStart[k], last = order.begin() + keyStart[k + 1];
       if (last - first < 2) continue;
-      // Most names are declared a few times: those runs are sorted in place, stably.
-      if (last - first <= 16) {
-        for (auto it = first + 1; it != last; ++it)
-          for (auto at = it; at != first && before(*at, *(at - 1)); --at)
-            std::iter_swap(at, at - 1);
-      } else {
-        std::stable_sort(first, last, before);
-      }
+      // The names of a key differ in case at most, and mostly not at all: then their places
+      // alone order them, and the names are compared once each.
+      const std::string_view name = prepared[*first].name();
+      if (std::all_of(first + 1, last, [&](std::uint32_t i) { return prepared[i].name() == name; }))
+        sortRun(first, last, byPlace);
+      else
+        sortRun(first, last, before);
     }
   }
 
@@ -454,7 +473,9 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   runs.reserve(keyEntry.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     const Prepared& p = prepared[order[k]];
-    if (runs.empty() || runs.back().key != p.key) runs.push_back({p.key, k, 0, 0, p.plain});
+    // The order holds each key's entries together: a new key is a new number.
+    if (k == 0 || keyOfEntry[order[k]] != keyOfEntry[order[k - 1]])
+      runs.push_back({p.key(), static_cast<std::uint32_t>(k), 0, 0, p.plain});
     ++runs.back().count;
     runs.back().kinds |= 1u << model::indexOf(entries[order[k]].kind);
   }
@@ -462,7 +483,8 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   // The four kinds of file read what is built above and nothing of each other's, so they are
   // written side by side, each into its own list, and joined in one order whatever the threads.
   const std::size_t perChunk = std::max<std::size_t>(layout.entriesPerChunk, 1);
-  std::vector<IndexFile> chunkFiles, nameShards, partShards, wordShards;
+  std::vector<Writer> nameShards;
+  std::optional<SpreadFiles> partShards, wordShards;
   Writer spans;
   std::size_t partFiles = 0, wordFiles = 0;
   // The entries, with the comments and files of each chunk once.
@@ -479,15 +501,15 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       body.clear();
       for (std::size_t k = c * perChunk; k < end; ++k) {
         const Prepared& p = prepared[order[k]];
-        const Entry& e = entries[order[k]];
+        const Entry e = entries[order[k]];
         const std::string_view anchor = e.page.empty() ? std::string_view() : e.anchor;
-        if (p.plain && (anchor.empty() || plainInLinks(anchor))) {
+        if (p.plain && (anchor.empty() || entries.plainAnchor(order[k]) || plainInLinks(anchor))) {
           // Most entries: no text needs an escape, so the record is stored in place at once.
-          char* const start = body.room(p.name.size() + anchor.size() + 96);
+          char* const start = body.room(p.size + anchor.size() + 96);
           char* at = start;
           if (k > c * perChunk) *at++ = ',';
           *at++ = '[';
-          at = putQuoted(at, p.name);
+          at = putQuoted(at, p.name());
           *at++ = ',';
           at = putNumber(at, model::indexOf(e.kind));
           *at++ = ',';
@@ -503,7 +525,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
           continue;
         }
         body.put(k > c * perChunk ? ",[" : "[");
-        body.js(p.name, p.plain);
+        body.js(p.name(), p.plain);
         body.put(',');
         body.number(model::indexOf(e.kind));
         body.put(',');
@@ -519,8 +541,8 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
         body.number(chunkComments.placeOf(p.summary));
         body.put(']');
       }
-      chunkFiles.push_back(
-          indexFile("c" + std::to_string(c), {"[", chunkComments.take(), ",[", body.view(), "]]"}));
+      // Handed on at once: the chunks are most of the index, and none of them is kept.
+      emitFile(sink, "c" + std::to_string(c), {"[", chunkComments.take(), ",[", body.view(), "]]"});
     }
   };
 
@@ -530,7 +552,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     spans.put('[');
     std::size_t nameFiles = 0;
     for (std::size_t begin = 0; begin < keysByName.size();) {
-      Writer shard;
+      Writer& shard = nameShards.emplace_back();
       shard.reserve(layout.shardBytes + 256);
       shard.put('[');
       std::size_t end = begin;
@@ -546,7 +568,8 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
       spans.put(',');
       spans.js(keysByName[end - 1].key);
       spans.put(']');
-      nameShards.push_back(indexFile("n" + std::to_string(nameFiles++), {shard.view(), "]"}));
+      shard.put(']');
+      ++nameFiles;
       begin = end;
     }
     spans.put(']');
@@ -555,26 +578,23 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   // The runs by the later parts of their names, for a query that begins inside a name. Parts of
   // fewer than three characters are left out: the box looks for parts from three characters on.
   const auto writeParts = [&] {
-    std::vector<std::pair<std::size_t, std::size_t>> parts;  // run, where in its key
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> parts;  // run, where in its key
     parts.reserve(runs.size() * 2);
     std::size_t partBytes = 0;
     std::vector<std::size_t> starts;
     for (std::size_t r = 0; r < runs.size(); ++r) {
-      partStarts(prepared[order[runs[r].first]].name, starts);
+      partStarts(prepared[order[runs[r].first]].name(), starts);
       for (const std::size_t at : starts)
         if (hasCharacters(runs[r].key.substr(at), 3)) {
-          parts.emplace_back(r, at);
+          parts.emplace_back(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(at));
           partBytes += runs[r].key.size() - at + 24;
         }
     }
     partFiles = spread(partBytes, layout.shardBytes);
-    {
-      SpreadFiles spreadParts('p', partFiles);
-      for (const auto& [r, at] : parts) {
-        const std::string_view part = runs[r].key.substr(at);
-        appendRun(spreadParts.add(firstCharacters(part, 3)), part, runs[r]);
-      }
-      spreadParts.writeInto(partShards);
+    SpreadFiles& spreadParts = partShards.emplace('p', partFiles);
+    for (const auto& [r, at] : parts) {
+      const std::string_view part = runs[r].key.substr(at);
+      appendRun(spreadParts.add(firstCharacters(part, 3)), part, runs[r]);
     }
   };
 
@@ -590,29 +610,42 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
         if (added) words.push_back(std::move(word));
         wordsOfSummary[s].push_back(at->second);
       }
-    std::vector<std::vector<std::uint32_t>> postings(words.size());
-    std::size_t postingCount = 0;
+    // Each word's entries, ascending, one word after another in one array: counted first, so
+    // that the array is made once at its size.
+    std::vector<std::size_t> postingStart(words.size() + 1, 0);
     for (std::size_t k = 0; k < order.size(); ++k)
-      for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary]) {
-        postings[w].push_back(static_cast<std::uint32_t>(k));
-        ++postingCount;
-      }
+      for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary])
+        ++postingStart[w + 1];
+    for (std::size_t w = 1; w < postingStart.size(); ++w) postingStart[w] += postingStart[w - 1];
+    const std::size_t postingCount = postingStart.back();
+    std::vector<std::uint32_t> postings(postingCount);
+    {
+      std::vector<std::size_t> next(postingStart.begin(), postingStart.end() - 1);
+      for (std::size_t k = 0; k < order.size(); ++k)
+        for (const std::uint32_t w : wordsOfSummary[prepared[order[k]].summary])
+          postings[next[w]++] = static_cast<std::uint32_t>(k);
+    }
     wordFiles = spread(postingCount * 3 + words.size() * 16, layout.shardBytes);
     {
       std::vector<std::uint32_t> byWord(words.size());
       std::iota(byWord.begin(), byWord.end(), 0u);
       std::sort(byWord.begin(), byWord.end(),
                 [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
-      SpreadFiles spreadWords('w', wordFiles);
+      SpreadFiles& spreadWords = wordShards.emplace('w', wordFiles);
+      // The digits are written apart first: the room they ask for, eight bytes an entry, is
+      // made once here, and each file grows only by what they take.
+      Writer digits;
       for (const std::uint32_t w : byWord) {
         Writer& out = spreadWords.add(firstCharacters(words[w], 3));
         out.put('[');
         out.js(words[w]);
         out.put(",\"");
-        appendPostings(out, postings[w]);
+        digits.clear();
+        appendPostings(digits, std::span(postings).subspan(postingStart[w],
+                                                           postingStart[w + 1] - postingStart[w]));
+        out.put(digits.view());
         out.put("\"]");
       }
-      spreadWords.writeInto(wordShards);
     }
   };
   if (layout.threads > 1) {
@@ -644,9 +677,7 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
   root.put(",\"names\":");
   root.put(spans.view());
   root.put('}');
-  std::vector<IndexFile> files;
-  files.reserve(2 + chunkFiles.size() + nameShards.size() + partShards.size() + wordShards.size());
-  files.push_back(indexFile("root", {root.view()}));
+  emitFile(sink, "root", {root.view()});
   Writer table;
   table.put('[');
   for (std::size_t f = 0; f < fileRecords.size(); ++f) {
@@ -654,14 +685,35 @@ std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const Index
     table.put(fileRecords[f]);
   }
   table.put(']');
-  files.push_back(indexFile("files", {table.view()}));
-  for (auto* list : {&chunkFiles, &nameShards, &partShards, &wordShards})
-    std::move(list->begin(), list->end(), std::back_inserter(files));
+  emitFile(sink, "files", {table.view()});
+  for (std::size_t n = 0; n < nameShards.size(); ++n)
+    emitFile(sink, "n" + std::to_string(n), {nameShards[n].view()});
+  partShards->emit(sink);
+  wordShards->emit(sink);
+}
+
+std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries, const IndexLayout& layout) {
+  std::vector<IndexFile> files;
+  writeIndex(EntryList(entries), layout,
+             [&](std::string_view name, std::span<const std::string_view> pieces) {
+               IndexFile& file = files.emplace_back();
+               file.name = name;
+               for (const std::string_view piece : pieces) file.bytes += piece;
+             });
+  // The chunks come first, as they are built: the root and the table of files lead the list.
+  const auto root = std::find_if(files.begin(), files.end(), [](const IndexFile& file) {
+    return file.name == "search/root.js";
+  });
+  std::rotate(files.begin(), root, root + 2);
   return files;
 }
 
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries) {
   return indexFiles(entries, IndexLayout{});
+}
+
+void writeIndex(const EntryList& entries, const IndexSink& sink) {
+  writeIndex(entries, IndexLayout{}, sink);
 }
 
 std::string searchHeadLines(std::string_view toRoot) {

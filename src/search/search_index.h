@@ -2,6 +2,9 @@
 // the search box in every page loads from the export folder, with or without a server.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,72 @@ struct Entry {
   std::string_view summary;  // the first line of its comment, as the page writes it; may be ""
 };
 
+// Entries as an export keeps them: hundreds of thousands of declarations, so each is a small
+// record that points at its texts, and the file and page, which entries of one file share, are
+// kept once for them all. Whoever adds entries keeps the texts until the index is written.
+class EntryList {
+ public:
+  EntryList() = default;
+  explicit EntryList(const std::vector<Entry>& entries) {
+    reserve(entries.size());
+    for (const Entry& e : entries) add(e);
+  }
+  void reserve(std::size_t count) { items_.reserve(count); }
+  // `plainAnchor` when the anchor is known to hold only what a link keeps as it is (plainInLinks),
+  // as the ids of PageAnchors do: the index then does not look at its bytes.
+  void add(const Entry& e, bool plainAnchor = false) {
+    if (places_.empty() || !same(places_.back().file, e.file) || !same(places_.back().page, e.page))
+      places_.push_back({e.file, e.page});
+    items_.push_back({e.name.data(), e.summary.data(), e.anchor.data(), size32(e.name),
+                      size32(e.summary), size32(e.anchor),
+                      static_cast<std::uint32_t>(places_.size() - 1), e.line,
+                      static_cast<std::uint8_t>(model::indexOf(e.kind)), plainAnchor});
+  }
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  Entry operator[](std::size_t i) const {
+    const Item& item = items_[i];
+    const Place& place = places_[item.place];
+    return {{item.name, item.nameSize},
+            model::kAllDeclarationKinds[item.kind],
+            place.file,
+            item.line,
+            place.page,
+            {item.anchor, item.anchorSize},
+            {item.summary, item.summarySize}};
+  }
+  std::string_view anchor(std::size_t i) const { return {items_[i].anchor, items_[i].anchorSize}; }
+  // Entries of one file and page, one after another, share a place; numbered from 0.
+  std::uint32_t placeOf(std::size_t i) const { return items_[i].place; }
+  bool plainAnchor(std::size_t i) const { return items_[i].plainAnchor; }
+  std::size_t places() const { return places_.size(); }
+  void setLine(std::size_t i, int line) { items_[i].line = line; }
+
+ private:
+  struct Item {
+    const char* name;
+    const char* summary;
+    const char* anchor;
+    std::uint32_t nameSize, summarySize, anchorSize;
+    std::uint32_t place;
+    int line;
+    std::uint8_t kind;
+    bool plainAnchor;
+  };
+  struct Place {
+    std::string_view file, page;
+  };
+  // The same view, or two that read alike: a file's entries share their views.
+  static bool same(std::string_view a, std::string_view b) {
+    return (a.data() == b.data() && a.size() == b.size()) || a == b;
+  }
+  static std::uint32_t size32(std::string_view text) {
+    return static_cast<std::uint32_t>(text.size());
+  }
+  std::vector<Item> items_;
+  std::vector<Place> places_;
+};
+
 // A file of the index, named relative to the export folder with '/' between folders.
 struct IndexFile {
   std::string name;
@@ -32,6 +101,13 @@ struct IndexFile {
 // The index of a whole export, in the order the entries were given; the same entries give the
 // same bytes.
 std::vector<IndexFile> indexFiles(const std::vector<Entry>& entries);
+
+// The same files, each handed to `sink` as soon as it is built, as pieces to be written one
+// after another: the files of entries first, then root.js, files.js and the others. Nothing
+// handed is kept, so an export never holds the whole index.
+using IndexSink =
+    std::function<void(std::string_view name, std::span<const std::string_view> pieces)>;
+void writeIndex(const EntryList& entries, const IndexSink& sink);
 
 // The lines a page adds to its <head> when search is on; `toRoot` leads from the page to the
 // export folder ("" for a page at its top). Lines are separated by '\n', with none after the

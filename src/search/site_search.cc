@@ -9,7 +9,6 @@ namespace tarsel::search {
 
 void SiteSearch::expect(std::size_t declarations) {
   entries_.reserve(declarations);
-  paths_.reserve(declarations);
 }
 
 void SiteSearch::declare(const site::SiteDeclaration& d) {
@@ -25,8 +24,16 @@ void SiteSearch::declare(const site::SiteDeclaration& d) {
     anchors_.append(d.kind, d.name, id_);
     entry.anchor = texts_.keep(id_);
   }
-  entries_.push_back(entry);
-  paths_.push_back(lastPath_);
+  // An id holds letters, digits, '_', '-' and '.' only, all kept as they are in a link.
+  entries_.add(entry, true);
+  if (paths_.size() < entries_.places()) paths_.push_back(lastPath_);
+}
+
+std::vector<Entry> SiteSearch::entries() const {
+  std::vector<Entry> all;
+  all.reserve(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) all.push_back(entries_[i]);
+  return all;
 }
 
 std::string SiteSearch::headLines(std::string_view toRoot) {
@@ -45,7 +52,10 @@ bool SiteSearch::linkComment(std::string_view text, std::string_view toRoot, std
   if (!options_.crossLinks) return false;
   if (!linksReady_) {
     // Every declaration is told before the first page: the names are known in full by now.
-    for (const Entry& e : entries_) links_.add(e.name, e.page, e.anchor);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const Entry e = entries_[i];
+      links_.add(e.name, e.page, e.anchor);
+    }
     linksReady_ = true;
   }
   return links_.link(text, toRoot, out);
@@ -57,13 +67,14 @@ std::string SiteSearch::placesOf(std::string_view name) {
   std::unordered_map<std::string, std::size_t> met;
   std::string places;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = entries_[i];
+    Entry e = entries_[i];
     if (e.name != name) continue;
-    const std::string key = std::string(paths_[i]) + '\n' + std::string(model::kindName(e.kind));
-    if (!paths_[i].empty() && !linesIn.contains(key)) {
+    const std::string_view path = paths_[entries_.placeOf(i)];
+    const std::string key = std::string(path) + '\n' + std::string(model::kindName(e.kind));
+    if (!path.empty() && !linesIn.contains(key)) {
       std::vector<std::size_t>& lines = linesIn[key];
       try {
-        const platform::LineList script = disk_.readLines(paths_[i]);
+        const platform::LineList script = disk_.readLines(path);
         for (std::size_t n = 0; n < script.size(); ++n) {
           const auto cut = scan::cutDeclaration(e.kind, script[n]);
           if (cut && cut->name == name) lines.push_back(n + 1);
@@ -74,7 +85,10 @@ std::string SiteSearch::placesOf(std::string_view name) {
     }
     const std::vector<std::size_t>& lines = linesIn[key];
     const std::size_t nth = met[key]++;
-    if (nth < lines.size()) e.line = static_cast<int>(lines[nth]);
+    if (nth < lines.size()) {
+      e.line = static_cast<int>(lines[nth]);
+      entries_.setLine(i, e.line);
+    }
     if (!places.empty()) places += ", ";
     places += e.file;
     if (e.line > 0) places += ":" + std::to_string(e.line);
@@ -93,7 +107,9 @@ void SiteSearch::finish(site::SiteOutput& output) {
     output.note("\"" + std::string(name) + "\" in a comment is not linked: several declarations " +
                 "have that name (" + placesOf(name) + ")");
   if (!options_.search) return;
-  for (const IndexFile& file : indexFiles(entries_)) output.writeFile(file.name, file.bytes);
+  writeIndex(entries_, [&](std::string_view name, std::span<const std::string_view> pieces) {
+    output.writePieces(name, pieces);
+  });
   output.copyTemplate(kScriptFile);
   output.copyTemplate(kStyleFile);
   writeDeclarationPages(

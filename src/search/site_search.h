@@ -32,7 +32,7 @@ class SiteSearch : public site::SiteAddOn {
 
   void expect(std::size_t declarations) override;
   void declare(const site::SiteDeclaration& declaration) override;
-  std::string_view anchor(std::size_t index) override { return entries_[index].anchor; }
+  std::string_view anchor(std::size_t index) override { return entries_.anchor(index); }
   std::string headLines(std::string_view toRoot) override;
   std::string afterHeaderLines(std::string_view toRoot) override;
   std::string navigationLines() override;
@@ -40,7 +40,9 @@ class SiteSearch : public site::SiteAddOn {
   void finish(site::SiteOutput& output) override;
 
   // Every declaration told, in the order told.
-  const std::vector<Entry>& entries() const { return entries_; }
+  const EntryList& told() const { return entries_; }
+  // The same, each entry whole.
+  std::vector<Entry> entries() const;
 
  private:
   // "player.c:12" for each declaration with this name, the line found when its script is read.
@@ -48,8 +50,8 @@ class SiteSearch : public site::SiteAddOn {
 
   platform::Disk& disk_;
   SiteSearchOptions options_;
-  std::vector<Entry> entries_;
-  std::vector<std::string_view> paths_;  // each entry's script, "" when its file has no page
+  EntryList entries_;
+  std::vector<std::string_view> paths_;  // the script of each of the entries' places, or ""
   platform::TextStore texts_;
   PageAnchors anchors_;
   std::string_view anchorsPage_;  // the page anchors_ hands ids out for

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarsel::search {
@@ -16,11 +17,14 @@ class TextNumbers {
     std::size_t size = 64;
     while (size < expected * 2) size *= 2;
     slots_.resize(size);
+    texts_.reserve(expected);
   }
   // The text's number, and whether it is new: then it is the number of texts before it.
   std::pair<std::uint32_t, bool> number(std::string_view text) {
     if ((texts_.size() + 1) * 2 > slots_.size()) grow();
-    const std::uint64_t h = std::hash<std::string_view>{}(text);
+    // Half the hash is kept: enough to place a text and to tell most others apart, in a slot of
+    // eight bytes.
+    const auto h = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
     for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[i];
       if (slot.number == 0) {
@@ -33,10 +37,12 @@ class TextNumbers {
   }
   // The texts by number.
   const std::vector<std::string_view>& texts() const { return texts_; }
+  // The same, taken away: the table numbers no more texts after.
+  std::vector<std::string_view> takeTexts() { return std::move(texts_); }
 
  private:
   struct Slot {
-    std::uint64_t hash = 0;
+    std::uint32_t hash = 0;
     std::uint32_t number = 0;  // from 1; 0 when free
   };
   void grow() {

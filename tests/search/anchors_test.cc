@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "search/index_text.h"
+
 namespace tarsel::search {
 namespace {
 
@@ -66,6 +68,22 @@ TEST(Anchors, EachPageStartsAfresh) {
   anchors.clear();
   EXPECT_EQ(anchors.take(DeclarationKind::Functions, "f"), "fn-f");
   EXPECT_EQ(anchors.take(DeclarationKind::Functions, "f"), "fn-f-2");
+}
+
+// The index writes ids as they are, without looking at them: every byte a name may hold, and
+// repeats told apart, must give an id that a link keeps unchanged.
+TEST(Anchors, EveryIdIsKeptAsItIsInALink) {
+  std::string everyByte;
+  for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
+  PageAnchors anchors;
+  for (const std::string& name :
+       {everyByte, std::string("a#b?c%d&e"), std::string("Name"), std::string("name"),
+        std::string("x y\\z/w"), std::string(1, '\0'), std::string()}) {
+    for (DeclarationKind kind : model::kAllDeclarationKinds) {
+      const std::string id = anchors.take(kind, name);
+      EXPECT_TRUE(plainInLinks(id)) << id;
+    }
+  }
 }
 
 }  // namespace
