@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <span>
 
 #include "platform/text.h"
+#include "search/text_numbers.h"
 
 namespace tarsel::search {
 
@@ -33,10 +33,10 @@ void appendBase(std::string& id, model::DeclarationKind kind, std::string_view n
   id += kPrefixes[model::indexOf(kind)];
   id += '-';
   // Most names are kept whole: those are appended at once.
-  const auto odd = std::find_if_not(name.begin(), name.end(),
-                                    [](char c) { return keptAsIs(static_cast<unsigned char>(c)); });
-  id.append(name.begin(), odd);
-  for (char c : std::string_view(odd, name.end())) {
+  std::size_t kept = 0;
+  while (kept < name.size() && keptAsIs(static_cast<unsigned char>(name[kept]))) ++kept;
+  id.append(name.data(), kept);
+  for (char c : name.substr(kept)) {
     const auto byte = static_cast<unsigned char>(c);
     if (keptAsIs(byte))
       id += c;
@@ -77,13 +77,12 @@ std::string anchorBase(model::DeclarationKind kind, std::string_view name) {
 
 bool PageAnchors::taken(std::string_view id) {
   if ((count_ + 1) * 2 > slots_.size()) {
-    // Grown, the ids taken are placed again.
+    // Grown, the ids taken are placed again by the hashes kept.
     std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
     old.swap(slots_);
     for (const Slot& slot : old)
       if (slot.size > 0) {
-        const std::string_view text(lowered_.data() + slot.at, slot.size);
-        std::size_t i = std::hash<std::string_view>{}(text) & (slots_.size() - 1);
+        std::size_t i = slot.hash & (slots_.size() - 1);
         while (slots_[i].size > 0) i = (i + 1) & (slots_.size() - 1);
         slots_[i] = slot;
       }
@@ -92,32 +91,34 @@ bool PageAnchors::taken(std::string_view id) {
   lowered_ += id;
   lowerAscii(std::span(lowered_).subspan(at));
   const std::string_view lowerText(lowered_.data() + at, id.size());
-  std::size_t i = std::hash<std::string_view>{}(lowerText) & (slots_.size() - 1);
+  const auto hash = static_cast<std::uint32_t>(textHash(lowerText));
+  std::size_t i = hash & (slots_.size() - 1);
   for (; slots_[i].size > 0; i = (i + 1) & (slots_.size() - 1))
-    if (std::string_view(lowered_.data() + slots_[i].at, slots_[i].size) == lowerText) {
+    if (slots_[i].hash == hash &&
+        std::string_view(lowered_.data() + slots_[i].at, slots_[i].size) == lowerText) {
       lowered_.resize(at);
       return true;
     }
-  slots_[i] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(id.size())};
+  slots_[i] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(id.size()), hash};
   ++count_;
   return false;
 }
 
 void PageAnchors::append(model::DeclarationKind kind, std::string_view name, std::string& out) {
-  scratch_.clear();
-  appendBase(scratch_, kind, name);
+  // The id is made where it goes and looked up there.
+  const std::size_t start = out.size();
+  appendBase(out, kind, name);
   // A base never ends in "-N" (a dash in a name is escaped), so a numbered id meets only the
   // numbered ids of the same base.
-  if (taken(scratch_)) {
-    const std::size_t base = scratch_.size();
+  if (taken(std::string_view(out).substr(start))) {
+    const std::size_t base = out.size();
     for (int repeat = 2;; ++repeat) {
-      scratch_.resize(base);
-      scratch_ += '-';
-      scratch_ += std::to_string(repeat);
-      if (!taken(scratch_)) break;
+      out.resize(base);
+      out += '-';
+      out += std::to_string(repeat);
+      if (!taken(std::string_view(out).substr(start))) break;
     }
   }
-  out += scratch_;
 }
 
 void PageAnchors::clear() {

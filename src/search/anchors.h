@@ -47,11 +47,11 @@ class PageAnchors {
 
   struct Slot {
     std::uint32_t at = 0, size = 0;  // in lowered_; size 0 when free
+    std::uint32_t hash = 0;          // of the lowered id
   };
   std::string lowered_;      // the ids taken, in lower case, one after another
   std::vector<Slot> slots_;  // open addressing, a power of two in size
   std::size_t count_ = 0;
-  std::string scratch_;
 };
 
 }  // namespace tarsel::search

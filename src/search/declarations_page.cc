@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <numeric>
 #include <string>
@@ -78,24 +79,43 @@ class Rows {
   explicit Rows(const EntryList& entries);
   std::size_t size() const { return order_.size(); }
   int group(std::size_t row) const { return groupOf(names_[nameOf_[order_[row]]]); }
-  // The name, linked to its declaration when its file has a page, its kind and its file.
-  void add(std::string& out, std::size_t row) const {
-    const std::uint32_t i = order_[row];
-    const std::uint32_t f = fileOf_[i];
-    const std::string_view name = shownNames_[nameOf_[i]];
-    if (links_[f].empty()) {
-      out += "<li>";
-      out += name;
-    } else {
-      out += links_[f];
-      out += entries_.anchor(i);
-      out += "\">";
-      out += name;
-      out += "</a>";
+  // Appends rows [from, to): the name, linked to its declaration when its file has a page, its
+  // kind and its file. Their bytes are counted first and then copied into room made once.
+  void add(std::string& out, std::size_t from, std::size_t to) const {
+    std::size_t total = 0;
+    for (std::size_t row = from; row < to; ++row) {
+      const std::uint32_t i = order_[row];
+      const std::uint32_t f = fileOf_[i];
+      total += shownNames_[nameOf_[i]].size() + kindFile(kinds_[i], f).size() +
+               (links_[f].empty() ? 5 : links_[f].size() + entries_.anchor(i).size() + 7);
     }
-    out += ' ';
-    out += kKindLabels[kinds_[i]];
-    out += shownFiles_[f];
+    const std::size_t at = out.size();
+    out.resize(at + total);
+    char* p = out.data() + at;
+    const auto put = [&p](std::string_view text) {
+      std::memcpy(p, text.data(), text.size());
+      p += text.size();
+    };
+    for (std::size_t row = from; row < to; ++row) {
+      const std::uint32_t i = order_[row];
+      const std::uint32_t f = fileOf_[i];
+      const std::string_view name = shownNames_[nameOf_[i]];
+      if (links_[f].empty()) {
+        std::memcpy(p, "<li>", 4);
+        p += 4;
+        put(name);
+      } else {
+        put(links_[f]);
+        put(entries_.anchor(i));
+        std::memcpy(p, "\">", 2);
+        p += 2;
+        put(name);
+        std::memcpy(p, "</a>", 4);
+        p += 4;
+      }
+      *p++ = ' ';
+      put(kindFile(kinds_[i], f));
+    }
   }
 
  private:
@@ -109,13 +129,20 @@ class Rows {
   std::vector<std::string_view> names_;       // by rank
   std::vector<std::string_view> shownNames_;  // the same, escaped
   std::vector<std::string> links_;            // of each file: the row's start up to the id
-  std::vector<std::string> shownFiles_;       // of each file: the row's end after the kind
+  // Of each kind and file: the row's end after the name, kept one after another.
+  std::string_view kindFile(std::uint8_t kind, std::uint32_t file) const {
+    const std::size_t n = std::size_t{kind} * links_.size() + file;
+    return std::string_view(kindFiles_).substr(kindFileAt_[n], kindFileAt_[n + 1] - kindFileAt_[n]);
+  }
+  std::string kindFiles_;
+  std::vector<std::size_t> kindFileAt_;
   std::deque<std::string> escaped_;
 };
 
 Rows::Rows(const EntryList& entries)
     : nameOf_(entries.size()), fileOf_(entries.size()), kinds_(entries.size()), entries_(entries) {
   TextNumbers nameNumbers(entries.size() / 4), fileNumbers;
+  std::vector<std::string> shownFiles;  // of each file: the row's end after the kind
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry e = entries[i];
     kinds_[i] = static_cast<std::uint8_t>(model::indexOf(e.kind));
@@ -129,11 +156,17 @@ Rows::Rows(const EntryList& entries)
     if (newFile) {
       links_.push_back(e.page.empty() ? std::string()
                                       : "<li><a href=\"" + std::string(shown(e.page)) + "#");
-      shownFiles_.push_back(" " + std::string(shown(e.file)) + "</li>\r\n");
+      shownFiles.push_back(" " + std::string(shown(e.file)) + "</li>\r\n");
     }
     fileOf_[i] = file;
   }
   names_ = nameNumbers.takeTexts();
+  kindFileAt_.push_back(0);
+  for (const std::string_view label : kKindLabels)
+    for (const std::string& file : shownFiles) {
+      kindFiles_.append(label).append(file);
+      kindFileAt_.push_back(kindFiles_.size());
+    }
   const std::vector<std::string_view>& files = fileNumbers.texts();
   std::vector<std::uint32_t> fileRank(files.size());
   {
@@ -232,7 +265,7 @@ void writeDeclarationPages(const EntryList& entries, const WritePage& write, std
       if (start[g] == start[g + 1]) continue;
       content += "<h2 id=\"letter-" + groupSlug(g) + "\">" + groupLabel(g) + "</h2>\r\n";
       content += "<ul class=\"declarations\">\r\n";
-      for (std::size_t i = start[g]; i < start[g + 1]; ++i) rows.add(content, i);
+      rows.add(content, start[g], start[g + 1]);
       content += "</ul>\r\n";
     }
     write("declarations.html", title, content);
@@ -262,7 +295,7 @@ void writeDeclarationPages(const EntryList& entries, const WritePage& write, std
       content += "<ul class=\"declarations\">\r\n";
       const std::size_t from = start[g] + part * perPage;
       const std::size_t to = std::min(from + perPage, start[g + 1]);
-      for (std::size_t i = from; i < to; ++i) rows.add(content, i);
+      rows.add(content, from, to);
       content += "</ul>\r\n";
       write(pageOf(g, part), title + " - " + groupLabel(g), content);
     }

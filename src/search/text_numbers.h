@@ -1,15 +1,38 @@
 // Numbers for texts, in the order they first come: the index and the A-Z pages number every name
-// of an export, hundreds of thousands, so the table is flat, each text hashed once by the standard
-// library. The texts are not copied: they must outlive the table.
+// of an export, hundreds of thousands, so the table is flat and each text hashed once, eight bytes
+// at a time. The texts are not copied: they must outlive the table.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace tarsel::search {
+
+// A hash of a text for the tables here, which place texts by its low bits. Names are short: the
+// standard library's byte-wise hash cost more than the rest of a look-up.
+inline std::uint64_t textHash(std::string_view text) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = text.size() * kMultiplier;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 32;
+  }
+  if (i < text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, text.size() - i);
+    h = (h ^ word) * kMultiplier;
+  }
+  // The high bits, the best mixed, folded into the low ones that pick a slot.
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 32);
+}
 
 class TextNumbers {
  public:
@@ -24,7 +47,7 @@ class TextNumbers {
     if ((texts_.size() + 1) * 2 > slots_.size()) grow();
     // Half the hash is kept: enough to place a text and to tell most others apart, in a slot of
     // eight bytes.
-    const auto h = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+    const auto h = static_cast<std::uint32_t>(textHash(text));
     for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[i];
       if (slot.number == 0) {
