@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::array<std::string_view, model::kDeclarationKindCount> kPrefixes = {
     "fn", "action", "panel", "var", "text", "view", "bitmap", "string"};
+// The same with the dash that follows, appended in one piece.
+constexpr std::array<std::string_view, model::kDeclarationKindCount> kPrefixesWithDash = {
+    "fn-", "action-", "panel-", "var-", "text-", "view-", "bitmap-", "string-"};
 
 constexpr std::array<bool, 256> makeKeptAsIs() {
   std::array<bool, 256> kept{};
@@ -30,8 +33,7 @@ bool keptAsIs(unsigned char c) {
 }
 
 void appendBase(std::string& id, model::DeclarationKind kind, std::string_view name) {
-  id += kPrefixes[model::indexOf(kind)];
-  id += '-';
+  id += kPrefixesWithDash[model::indexOf(kind)];
   // Most names are kept whole: those are appended at once.
   std::size_t kept = 0;
   while (kept < name.size() && keptAsIs(static_cast<unsigned char>(name[kept]))) ++kept;

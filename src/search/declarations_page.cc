@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -68,6 +69,34 @@ bool plainInMarkup(std::string_view text) {
   return true;
 }
 
+// A page's text as it is made. Its bytes are not cleared when room is made: the A-Z pages of a
+// big project are tens of megabytes, each byte written once.
+class PageText {
+ public:
+  void clear() { size_ = 0; }
+  void append(std::string_view text) {
+    if (!text.empty()) std::memcpy(grow(text.size()), text.data(), text.size());
+  }
+  // Room for `count` more bytes at the end, all to be written; returns where they go.
+  char* grow(std::size_t count) {
+    if (capacity_ - size_ < count) {
+      const std::size_t capacity = std::max(size_ + count, capacity_ * 2);
+      std::unique_ptr<char[]> bytes(new char[capacity]);
+      if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+      bytes_ = std::move(bytes);
+      capacity_ = capacity;
+    }
+    char* at = bytes_.get() + size_;
+    size_ += count;
+    return at;
+  }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
 // The rows in the pages' order: by initial, by name as compareNames orders, then by kind and
 // file, and in the order told where all of those are the same. A big project declares a name a
 // few times over and has few files: both are sorted once each, and the entries placed by them.
@@ -81,7 +110,7 @@ class Rows {
   int group(std::size_t row) const { return groupOf(names_[nameOf_[order_[row]]]); }
   // Appends rows [from, to): the name, linked to its declaration when its file has a page, its
   // kind and its file. Their bytes are counted first and then copied into room made once.
-  void add(std::string& out, std::size_t from, std::size_t to) const {
+  void add(PageText& out, std::size_t from, std::size_t to) const {
     std::size_t total = 0;
     for (std::size_t row = from; row < to; ++row) {
       const std::uint32_t i = order_[row];
@@ -89,9 +118,7 @@ class Rows {
       total += shownNames_[nameOf_[i]].size() + kindFile(kinds_[i], f).size() +
                (links_[f].empty() ? 5 : links_[f].size() + entries_.anchor(i).size() + 7);
     }
-    const std::size_t at = out.size();
-    out.resize(at + total);
-    char* p = out.data() + at;
+    char* p = out.grow(total);
     const auto put = [&p](std::string_view text) {
       std::memcpy(p, text.data(), text.size());
       p += text.size();
@@ -259,16 +286,18 @@ void writeDeclarationPages(const EntryList& entries, const WritePage& write, std
   const std::string title = "Declarations A-Z";
 
   std::string content;
+  PageText page;
   if (!split) {
-    content.assign(heading).append(bar);
+    page.append(heading);
+    page.append(bar);
     for (int g = 0; g < kGroups; ++g) {
       if (start[g] == start[g + 1]) continue;
-      content += "<h2 id=\"letter-" + groupSlug(g) + "\">" + groupLabel(g) + "</h2>\r\n";
-      content += "<ul class=\"declarations\">\r\n";
-      rows.add(content, start[g], start[g + 1]);
-      content += "</ul>\r\n";
+      page.append("<h2 id=\"letter-" + groupSlug(g) + "\">" + groupLabel(g) + "</h2>\r\n");
+      page.append("<ul class=\"declarations\">\r\n");
+      rows.add(page, start[g], start[g + 1]);
+      page.append("</ul>\r\n");
     }
-    write("declarations.html", title, content);
+    write("declarations.html", title, page.view());
     return;
   }
   content.assign(heading).append(bar).append("<ul>\r\n");
@@ -295,9 +324,11 @@ void writeDeclarationPages(const EntryList& entries, const WritePage& write, std
       content += "<ul class=\"declarations\">\r\n";
       const std::size_t from = start[g] + part * perPage;
       const std::size_t to = std::min(from + perPage, start[g + 1]);
-      rows.add(content, from, to);
-      content += "</ul>\r\n";
-      write(pageOf(g, part), title + " - " + groupLabel(g), content);
+      page.clear();
+      page.append(content);
+      rows.add(page, from, to);
+      page.append("</ul>\r\n");
+      write(pageOf(g, part), title + " - " + groupLabel(g), page.view());
     }
   }
 }

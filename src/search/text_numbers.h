@@ -24,8 +24,12 @@ inline std::uint64_t textHash(std::string_view text) {
     h ^= h >> 32;
   }
   if (i < text.size()) {
+    // The last eight bytes, overlapping those hashed, or the few bytes of a short text.
     std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, text.size() - i);
+    if (text.size() >= 8)
+      std::memcpy(&word, text.data() + text.size() - 8, 8);
+    else
+      for (; i < text.size(); ++i) word = word << 8 | static_cast<unsigned char>(text[i]);
     h = (h ^ word) * kMultiplier;
   }
   // The high bits, the best mixed, folded into the low ones that pick a slot.
