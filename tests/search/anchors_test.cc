@@ -62,6 +62,20 @@ TEST(Anchors, IdsOnAPageNeverMeetEvenIgnoringCase) {
   }
 }
 
+// A page with more ids than the table first holds: repeats are still found after it grows.
+TEST(Anchors, RepeatsAreFoundOnAPageOfManyIds) {
+  PageAnchors anchors;
+  for (int i = 0; i < 500; ++i)
+    EXPECT_EQ(anchors.take(DeclarationKind::Functions, "n" + std::to_string(i)),
+              "fn-n" + std::to_string(i));
+  for (int i = 0; i < 500; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(anchors.take(DeclarationKind::Functions, "N" + n), "fn-N" + n + "-2");
+    EXPECT_EQ(anchors.take(DeclarationKind::Functions, "n" + n), "fn-n" + n + "-3");
+    EXPECT_EQ(anchors.take(DeclarationKind::Variables, "N" + n), "var-N" + n);
+  }
+}
+
 TEST(Anchors, EachPageStartsAfresh) {
   PageAnchors anchors;
   EXPECT_EQ(anchors.take(DeclarationKind::Functions, "f"), "fn-f");
