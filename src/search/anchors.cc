@@ -47,18 +47,13 @@ void appendBase(std::string& id, model::DeclarationKind kind, std::string_view n
   }
 }
 
-// A-Z lowered in place, eight bytes at a time: ids hold only ASCII.
+// A-Z lowered in place: ids hold only ASCII.
 void lowerAscii(std::span<char> text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
-    const std::uint64_t low = word & (0x7F * kOnes);
-    // The top bit of each byte from 'A' to 'Z', moved down to 0x20.
-    const std::uint64_t capital =
-        ((low + (0x80 - 'A') * kOnes) ^ (low + (0x80 - 'Z' - 1) * kOnes)) & ~word & (0x80 * kOnes);
-    word |= capital >> 2;
+    word = lowerAsciiWord(word);
     std::memcpy(text.data() + i, &word, 8);
   }
   for (; i < text.size(); ++i)

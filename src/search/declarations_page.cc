@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -55,17 +56,34 @@ int compareNames(std::string_view a, std::string_view b) {
 // Eight bytes of a name from `from` without case, as a number that orders as compareNames does
 // up to the first difference; a name that ends first is padded with zeros.
 std::uint64_t foldedPrefix(std::string_view name, std::size_t from) {
-  std::uint64_t prefix = 0;
-  for (std::size_t i = from; i < from + 8; ++i) {
-    const char c = i < name.size() ? name[i] : '\0';
-    prefix = prefix << 8 | static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  std::uint64_t word = 0;
+  if (from + 8 <= name.size()) {
+    std::memcpy(&word, name.data() + from, 8);
+  } else if (from < name.size()) {
+    char bytes[8] = {};
+    std::memcpy(bytes, name.data() + from, name.size() - from);
+    std::memcpy(&word, bytes, 8);
   }
-  return prefix;
+  word = lowerAsciiWord(word);
+  if constexpr (std::endian::native == std::endian::little) {
+    // The first byte made the most significant.
+    word = (word & 0x00000000FFFFFFFFull) << 32 | word >> 32;
+    word = (word & 0x0000FFFF0000FFFFull) << 16 | (word >> 16 & 0x0000FFFF0000FFFFull);
+    word = (word & 0x00FF00FF00FF00FFull) << 8 | (word >> 8 & 0x00FF00FF00FF00FFull);
+  }
+  return word;
 }
+
+constexpr std::array<bool, 256> makeSpecialInMarkup() {
+  std::array<bool, 256> special{};
+  for (const char c : {'&', '<', '>', '"', '\''}) special[static_cast<unsigned char>(c)] = true;
+  return special;
+}
+constexpr std::array<bool, 256> kSpecialInMarkup = makeSpecialInMarkup();
 
 bool plainInMarkup(std::string_view text) {
   for (const char c : text)
-    if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+    if (kSpecialInMarkup[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
@@ -204,20 +222,32 @@ Rows::Rows(const EntryList& entries)
     for (std::size_t r = 0; r < byName.size(); ++r)
       fileRank[byName[r]] = static_cast<std::uint32_t>(r);
   }
+  // The names are placed by initial first and then sorted within each.
   struct Key {
-    int group;
     std::uint64_t prefix, next;
     std::uint32_t number;
   };
+  std::array<std::size_t, kGroups + 1> groupStart{};
+  std::vector<std::uint8_t> groups(names_.size());
+  for (std::uint32_t n = 0; n < names_.size(); ++n) {
+    groups[n] = static_cast<std::uint8_t>(groupOf(names_[n]));
+    ++groupStart[groups[n] + 1];
+  }
+  for (int g = 0; g < kGroups; ++g) groupStart[g + 1] += groupStart[g];
   std::vector<Key> keys(names_.size());
-  for (std::uint32_t n = 0; n < names_.size(); ++n)
-    keys[n] = {groupOf(names_[n]), foldedPrefix(names_[n], 0), foldedPrefix(names_[n], 8), n};
-  std::sort(keys.begin(), keys.end(), [&](const Key& x, const Key& y) {
-    if (x.group != y.group) return x.group < y.group;
-    if (x.prefix != y.prefix) return x.prefix < y.prefix;
-    if (x.next != y.next) return x.next < y.next;
-    return compareNames(names_[x.number], names_[y.number]) < 0;
-  });
+  {
+    std::array<std::size_t, kGroups + 1> next = groupStart;
+    for (std::uint32_t n = 0; n < names_.size(); ++n)
+      keys[next[groups[n]]++] = {foldedPrefix(names_[n], 0), foldedPrefix(names_[n], 8), n};
+  }
+  for (int g = 0; g < kGroups; ++g)
+    std::sort(keys.begin() + static_cast<std::ptrdiff_t>(groupStart[g]),
+              keys.begin() + static_cast<std::ptrdiff_t>(groupStart[g + 1]),
+              [&](const Key& x, const Key& y) {
+                if (x.prefix != y.prefix) return x.prefix < y.prefix;
+                if (x.next != y.next) return x.next < y.next;
+                return compareNames(names_[x.number], names_[y.number]) < 0;
+              });
   {
     std::vector<std::uint32_t> rank(names_.size());
     std::vector<std::string_view> byRank(names_.size());

@@ -222,6 +222,37 @@ TEST(DeclarationPages, RowsAreInOrderOfNameWithoutCaseThenKindThenFile) {
   EXPECT_TRUE(std::is_sorted(rows.begin() + 8, rows.end()));
 }
 
+// Names that agree past the first eight or sixteen bytes, differ only in case, differ first where
+// a later byte would order them the other way, or hold bytes past ASCII, which are never folded.
+TEST(DeclarationPages, LongNamesAndBytesPastAsciiAreInOrder) {
+  const std::vector<std::string> sorted = {"a",
+                                           "a0",
+                                           "a_",
+                                           "ABCDEFGHIJKLMNOP",
+                                           "abcdefghijklmnop",
+                                           "abcdefghijklmnopq",
+                                           "ABCDEFGHIJKLMNOPr",
+                                           "abcdefghijkz",
+                                           "abcdefghijla",
+                                           "abcdefgX",
+                                           "abz",
+                                           "aca",
+                                           "cafe",
+                                           "Caf\xC9",
+                                           "caf\xE9",
+                                           "zz"};
+  std::vector<Entry> entries;
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+    entries.push_back({*it, DeclarationKind::Functions, "a.c", 0, "", "", ""});
+  std::string content;
+  writeDeclarationPages(
+      entries, [&](std::string_view, std::string_view, std::string_view c) { content = c; });
+  std::vector<std::string> names;
+  for (std::size_t at = 0; (at = content.find("<li>", at)) != std::string::npos; at += 4)
+    names.push_back(content.substr(at + 4, content.find(" function", at) - at - 4));
+  EXPECT_EQ(names, sorted);
+}
+
 TEST(DeclarationPages, NamesAndFilesAreShownAsText) {
   std::vector<Entry> entries = {
       {"<img onerror=x>", DeclarationKind::Texts, "a&b.c", 0, "", "", ""}};
