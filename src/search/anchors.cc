@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <span>
+#include <string>
 
 #include "platform/text.h"
 #include "search/text_numbers.h"
@@ -32,32 +32,47 @@ bool keptAsIs(unsigned char c) {
   return kKeptAsIs[c];
 }
 
-void appendBase(std::string& id, model::DeclarationKind kind, std::string_view name) {
-  id += kPrefixesWithDash[model::indexOf(kind)];
-  // Most names are kept whole: those are appended at once.
+// The id's base, made in `id`.
+void makeBase(ByteBuffer& id, model::DeclarationKind kind, std::string_view name) {
+  const std::string_view prefix = kPrefixesWithDash[model::indexOf(kind)];
+  id.clear();
+  // Most names are kept whole: room for the whole name is made at once, and each byte is copied
+  // as it is checked.
+  char* out = id.grow(prefix.size() + name.size());
+  std::memcpy(out, prefix.data(), prefix.size());
+  out += prefix.size();
   std::size_t kept = 0;
-  while (kept < name.size() && keptAsIs(static_cast<unsigned char>(name[kept]))) ++kept;
-  id.append(name.data(), kept);
+  for (; kept < name.size() && keptAsIs(static_cast<unsigned char>(name[kept])); ++kept)
+    out[kept] = name[kept];
+  if (kept == name.size()) return;
+  id.cut(prefix.size() + kept);
+  std::string rest;
   for (char c : name.substr(kept)) {
     const auto byte = static_cast<unsigned char>(c);
     if (keptAsIs(byte))
-      id += c;
+      rest += c;
     else
-      platform::appendHexByte(id, '.', byte);
+      platform::appendHexByte(rest, '.', byte);
   }
+  id.append(rest);
 }
 
-// A-Z lowered in place: ids hold only ASCII.
-void lowerAscii(std::span<char> text) {
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+// The text copied to `to` with A-Z lowered: ids hold only ASCII.
+void copyLowered(char* to, std::string_view text) {
+  const auto lowerWord = [&](std::size_t at) {
     std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
+    std::memcpy(&word, text.data() + at, 8);
     word = lowerAsciiWord(word);
-    std::memcpy(text.data() + i, &word, 8);
+    std::memcpy(to + at, &word, 8);
+  };
+  if (text.size() < 8) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      to[i] = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    return;
   }
-  for (; i < text.size(); ++i)
-    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+  for (std::size_t i = 0; i + 8 <= text.size(); i += 8) lowerWord(i);
+  // The last bytes as one more word, overlapping: lowering twice changes nothing.
+  lowerWord(text.size() - 8);
 }
 
 }  // namespace
@@ -67,9 +82,9 @@ std::string_view anchorPrefix(model::DeclarationKind kind) {
 }
 
 std::string anchorBase(model::DeclarationKind kind, std::string_view name) {
-  std::string id;
-  appendBase(id, kind, name);
-  return id;
+  ByteBuffer id;
+  makeBase(id, kind, name);
+  return std::string(id.view());
 }
 
 bool PageAnchors::taken(std::string_view id) {
@@ -85,15 +100,15 @@ bool PageAnchors::taken(std::string_view id) {
       }
   }
   const std::size_t at = lowered_.size();
-  lowered_ += id;
-  lowerAscii(std::span(lowered_).subspan(at));
-  const std::string_view lowerText(lowered_.data() + at, id.size());
+  char* lowered = lowered_.grow(id.size());
+  copyLowered(lowered, id);
+  const std::string_view lowerText(lowered, id.size());
   const auto hash = static_cast<std::uint32_t>(textHash(lowerText));
   std::size_t i = hash & (slots_.size() - 1);
   for (; slots_[i].size > 0; i = (i + 1) & (slots_.size() - 1))
     if (slots_[i].hash == hash &&
         std::string_view(lowered_.data() + slots_[i].at, slots_[i].size) == lowerText) {
-      lowered_.resize(at);
+      lowered_.cut(at);
       return true;
     }
   slots_[i] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(id.size()), hash};
@@ -102,20 +117,18 @@ bool PageAnchors::taken(std::string_view id) {
 }
 
 void PageAnchors::append(model::DeclarationKind kind, std::string_view name, std::string& out) {
-  // The id is made where it goes and looked up there.
-  const std::size_t start = out.size();
-  appendBase(out, kind, name);
+  makeBase(id_, kind, name);
   // A base never ends in "-N" (a dash in a name is escaped), so a numbered id meets only the
   // numbered ids of the same base.
-  if (taken(std::string_view(out).substr(start))) {
-    const std::size_t base = out.size();
+  if (taken(id_.view())) {
+    const std::size_t base = id_.size();
     for (int repeat = 2;; ++repeat) {
-      out.resize(base);
-      out += '-';
-      out += std::to_string(repeat);
-      if (!taken(std::string_view(out).substr(start))) break;
+      id_.cut(base);
+      id_.append("-" + std::to_string(repeat));
+      if (!taken(id_.view())) break;
     }
   }
+  out += id_.view();
 }
 
 void PageAnchors::clear() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/declaration_kind.h"
+#include "search/byte_buffer.h"
 
 namespace tarsel::search {
 
@@ -49,9 +50,10 @@ class PageAnchors {
     std::uint32_t at = 0, size = 0;  // in lowered_; size 0 when free
     std::uint32_t hash = 0;          // of the lowered id
   };
-  std::string lowered_;      // the ids taken, in lower case, one after another
+  ByteBuffer lowered_;       // the ids taken, in lower case, one after another
   std::vector<Slot> slots_;  // open addressing, a power of two in size
   std::size_t count_ = 0;
+  ByteBuffer id_;  // the id being made
 };
 
 }  // namespace tarsel::search

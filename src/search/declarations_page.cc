@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <memory>
 #include <numeric>
 #include <string>
 
 #include "platform/text.h"
+#include "search/byte_buffer.h"
 #include "search/text_numbers.h"
 
 namespace tarsel::search {
@@ -87,34 +87,6 @@ bool plainInMarkup(std::string_view text) {
   return true;
 }
 
-// A page's text as it is made. Its bytes are not cleared when room is made: the A-Z pages of a
-// big project are tens of megabytes, each byte written once.
-class PageText {
- public:
-  void clear() { size_ = 0; }
-  void append(std::string_view text) {
-    if (!text.empty()) std::memcpy(grow(text.size()), text.data(), text.size());
-  }
-  // Room for `count` more bytes at the end, all to be written; returns where they go.
-  char* grow(std::size_t count) {
-    if (capacity_ - size_ < count) {
-      const std::size_t capacity = std::max(size_ + count, capacity_ * 2);
-      std::unique_ptr<char[]> bytes(new char[capacity]);
-      if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
-      bytes_ = std::move(bytes);
-      capacity_ = capacity;
-    }
-    char* at = bytes_.get() + size_;
-    size_ += count;
-    return at;
-  }
-  std::string_view view() const { return {bytes_.get(), size_}; }
-
- private:
-  std::unique_ptr<char[]> bytes_;
-  std::size_t size_ = 0, capacity_ = 0;
-};
-
 // The rows in the pages' order: by initial, by name as compareNames orders, then by kind and
 // file, and in the order told where all of those are the same. A big project declares a name a
 // few times over and has few files: both are sorted once each, and the entries placed by them.
@@ -128,7 +100,7 @@ class Rows {
   int group(std::size_t row) const { return groupOf(names_[nameOf_[order_[row]]]); }
   // Appends rows [from, to): the name, linked to its declaration when its file has a page, its
   // kind and its file. Their bytes are counted first and then copied into room made once.
-  void add(PageText& out, std::size_t from, std::size_t to) const {
+  void add(ByteBuffer& out, std::size_t from, std::size_t to) const {
     std::size_t total = 0;
     for (std::size_t row = from; row < to; ++row) {
       const std::uint32_t i = order_[row];
@@ -316,7 +288,7 @@ void writeDeclarationPages(const EntryList& entries, const WritePage& write, std
   const std::string title = "Declarations A-Z";
 
   std::string content;
-  PageText page;
+  ByteBuffer page;
   if (!split) {
     page.append(heading);
     page.append(bar);
