@@ -31,6 +31,7 @@
 #include <unordered_map>
 
 #include "platform/text.h"
+#include "search/byte_buffer.h"
 #include "search/index_layout.h"
 #include "search/index_text.h"
 #include "search/text_numbers.h"
@@ -43,20 +44,11 @@ namespace {
 // bytes are stored in place.
 class Writer {
  public:
-  [[gnu::always_inline]] void put(char c) {
-    need(1);
-    buf_[used_++] = c;
-  }
-  [[gnu::always_inline]] void put(std::string_view text) {
-    need(text.size());
-    // An empty view may hold no pointer at all, which memcpy must never be given.
-    if (!text.empty()) std::memcpy(buf_.get() + used_, text.data(), text.size());
-    used_ += text.size();
-  }
+  [[gnu::always_inline]] void put(char c) { bytes_.append(c); }
+  [[gnu::always_inline]] void put(std::string_view text) { bytes_.append(text); }
   void number(std::size_t n) {
-    need(24);
-    used_ = static_cast<std::size_t>(std::to_chars(buf_.get() + used_, buf_.get() + size_, n).ptr -
-                                     buf_.get());
+    char* const at = bytes_.room(24);
+    bytes_.advance(static_cast<std::size_t>(std::to_chars(at, at + 24, n).ptr - at));
   }
   // As appendJsString writes it; `plain` when plainInJs is known to hold.
   void js(std::string_view utf8, bool plain = false) {
@@ -77,39 +69,21 @@ class Writer {
     }
   }
   // Room for `n` bytes at the end, to be stored in place and then told with advance().
-  char* room(std::size_t n) {
-    need(n);
-    return buf_.get() + used_;
-  }
-  void advance(std::size_t n) { used_ += n; }
-  void reserve(std::size_t bytes) {
-    if (size_ < bytes) grow(bytes - used_);
-  }
-  std::size_t size() const { return used_; }
-  void clear() { used_ = 0; }
-  std::string_view view() const { return {buf_.get(), used_}; }
+  char* room(std::size_t n) { return bytes_.room(n); }
+  void advance(std::size_t n) { bytes_.advance(n); }
+  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+  std::size_t size() const { return bytes_.size(); }
+  void clear() { bytes_.clear(); }
+  std::string_view view() const { return bytes_.view(); }
 
  private:
   void quoted(std::string_view plain) {
-    need(plain.size() + 2);
-    buf_[used_++] = '"';
-    put(plain);
-    buf_[used_++] = '"';
+    char* at = bytes_.grow(plain.size() + 2);
+    *at++ = '"';
+    if (!plain.empty()) std::memcpy(at, plain.data(), plain.size());
+    at[plain.size()] = '"';
   }
-  [[gnu::always_inline]] void need(std::size_t n) {
-    if (used_ + n > size_) grow(n);
-  }
-  // Apart, so that the calls above stay small enough to be inlined; the bytes are not cleared.
-  [[gnu::noinline]] void grow(std::size_t n) {
-    const std::size_t size = std::max(size_ * 2, used_ + n + 256);
-    auto buf = std::make_unique_for_overwrite<char[]>(size);
-    if (used_ > 0) std::memcpy(buf.get(), buf_.get(), used_);
-    buf_ = std::move(buf);
-    size_ = size;
-  }
-  std::unique_ptr<char[]> buf_;
-  std::size_t size_ = 0;
-  std::size_t used_ = 0;
+  ByteBuffer bytes_;
 };
 
 // What a byte of a name asks of it, as bits.

@@ -1,41 +1,22 @@
 // Numbers for texts, in the order they first come: the index and the A-Z pages number every name
-// of an export, hundreds of thousands, so the table is flat and each text hashed once, eight bytes
-// at a time. The texts are not copied: they must outlive the table.
+// of an export, hundreds of thousands, so the table is flat and each text hashed once. The texts
+// are not copied: they must outlive the table.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace tarsel::search {
 
-// A hash of a text for the tables here, which place texts by its low bits. Names are short: the
-// standard library's byte-wise hash cost more than the rest of a look-up.
+// The hash of a text for the tables here, which place texts by its low bits: the standard
+// library's. One of our own, eight bytes at a time, saved 33 M of 1,390 M instructions of
+// `export --search` on L: too little for a hash of our own to keep up.
 inline std::uint64_t textHash(std::string_view text) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t h = text.size() * kMultiplier;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    h = (h ^ word) * kMultiplier;
-    h ^= h >> 32;
-  }
-  if (i < text.size()) {
-    // The last eight bytes, overlapping those hashed, or the few bytes of a short text.
-    std::uint64_t word = 0;
-    if (text.size() >= 8)
-      std::memcpy(&word, text.data() + text.size() - 8, 8);
-    else
-      for (; i < text.size(); ++i) word = word << 8 | static_cast<unsigned char>(text[i]);
-    h = (h ^ word) * kMultiplier;
-  }
-  // The high bits, the best mixed, folded into the low ones that pick a slot.
-  h ^= h >> 29;
-  h *= 0xBF58476D1CE4E5B9ull;
-  return h ^ (h >> 32);
+  return std::hash<std::string_view>{}(text);
 }
 
 // A-Z lowered in each byte of a word, eight bytes at a time; other bytes are left as they are.
