@@ -110,7 +110,8 @@ class Rows {
     }
     char* p = out.grow(total);
     const auto put = [&p](std::string_view text) {
-      std::memcpy(p, text.data(), text.size());
+      // An empty view may hold no pointer at all, which memcpy must never be given.
+      if (!text.empty()) std::memcpy(p, text.data(), text.size());
       p += text.size();
     };
     for (std::size_t row = from; row < to; ++row) {
