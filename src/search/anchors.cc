@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "search/ascii_case.h"
 #include "search/text_numbers.h"
 
 namespace tarsel::search {

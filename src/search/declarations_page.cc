@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "search/ascii_case.h"
 #include "search/byte_buffer.h"
 #include "search/text_numbers.h"
 

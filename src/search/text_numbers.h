@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -17,16 +16,6 @@ namespace tarsel::search {
 // `export --search` on L: too little for a hash of our own to keep up.
 inline std::uint64_t textHash(std::string_view text) {
   return std::hash<std::string_view>{}(text);
-}
-
-// A-Z lowered in each byte of a word, eight bytes at a time; other bytes are left as they are.
-constexpr std::uint64_t lowerAsciiWord(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  const std::uint64_t low = word & (0x7F * kOnes);
-  // The top bit of each byte from 'A' to 'Z', moved down to 0x20.
-  const std::uint64_t capital =
-      ((low + (0x80 - 'A') * kOnes) ^ (low + (0x80 - 'Z' - 1) * kOnes)) & ~word & (0x80 * kOnes);
-  return word | capital >> 2;
 }
 
 class TextNumbers {
