@@ -78,9 +78,10 @@ function spreadHash(text) {
 	return h;
 }
 
-// The part and word files are spread by the hash of these, so that typing on stays in one file.
+// The part and word files are spread by the hash of a text's first two characters
+// (kSpreadCharacters in src/search/index_text.h), so that typing on stays in one file.
 function firstCharacters(text) {
-	return Array.from(text).slice(0, 3).join('');
+	return Array.from(text).slice(0, 2).join('');
 }
 
 const SEPARATORS = /[\x00-\x2f\x3a-\x40\x5b-\x5e\x60\x7b-\x7f]+/;
@@ -143,10 +144,13 @@ async function runsNear(index, term, first) {
 
 // The runs of the names with a later part that begins with the query (of three characters or
 // more): "move1" finds "player_move12".
+function partFile(index, query) {
+	return 'p' + spreadHash(firstCharacters(query)) % index.partFiles;
+}
+
 async function runsWithPart(index, query) {
-	const first = firstCharacters(query);
 	const seen = new Set();
-	return (await load('p' + spreadHash(first) % index.partFiles)).filter((record) => {
+	return (await load(partFile(index, query))).filter((record) => {
 		if (!record[0].startsWith(query) || seen.has(record[1])) return false;
 		seen.add(record[1]);
 		return true;
@@ -179,9 +183,12 @@ function postingsOf(record) {
 
 // The entries whose comment holds every word, ascending. Those of one word are read only as far
 // as the results need them.
+function wordFile(index, word) {
+	return 'w' + spreadHash(firstCharacters(word)) % index.wordFiles;
+}
+
 async function entriesWithWords(index, words) {
-	const files = await Promise.all(
-		words.map((word) => load('w' + spreadHash(firstCharacters(word)) % index.wordFiles)));
+	const files = await Promise.all(words.map((word) => load(wordFile(index, word))));
 	const records = words.map((word, i) => files[i].find((record) => record[0] === word));
 	if (records.some((record) => !record)) return [];
 	if (records.length === 1) return entriesOf(records[0][1]);
@@ -215,22 +222,27 @@ async function search(term, kind) {
 	const chars = Array.from(term);
 	const oneName = term !== '' && !/\s/.test(term);
 	const words = wordsOf(term);
-	const [beginning, parts, commented, nearby] = await Promise.all([
-		oneName ? runsBeginning(index, term) : [],
-		oneName && chars.length >= 3 ? runsWithPart(index, term) : [],
-		words.length > 0 ? entriesWithWords(index, words) : [],
-		// A typo after the first letter: among the names that begin with that letter.
-		oneName && chars.length >= 4 ? runsNear(index, term, chars[0]) : [],
-	]);
+	// A tier's files are asked for only when the tiers before it leave room in the results, so
+	// that the files a query needs do not wait behind files it does not.
+	const once = (find) => {
+		let found = null;
+		return () => found || (found = find());
+	};
+	const beginning = once(() => (oneName ? runsBeginning(index, term) : Promise.resolve([])));
+	const parts = once(() => (oneName && chars.length >= 3 ? runsWithPart(index, term) : Promise.resolve([])));
+	const commented = once(() => (words.length > 0 ? entriesWithWords(index, words) : Promise.resolve([])));
+	// A typo after the first letter: among the names that begin with that letter.
+	const nearby = once(() => (oneName && chars.length >= 4 ? runsNear(index, term, chars[0]) : Promise.resolve([])));
 	const wanted = (run) => kind < 0 || (run[3] & (1 << kind)) !== 0;
 	const byFirst = (a, b) => a[1] - b[1];
-	const named = beginning.filter(wanted).sort(byFirst);
+	const named = once(async () => (await beginning()).filter(wanted).sort(byFirst));
 	const tiers = [
-		{tier: 'exact', runs: named.filter((run) => run[0] === term)},
-		{tier: 'prefix', runs: named.filter((run) => run[0] !== term)},
-		{tier: 'substring', runs: parts.filter(wanted)},
+		{tier: 'exact', runs: async () => (await named()).filter((run) => run[0] === term)},
+		{tier: 'prefix', runs: async () => (await named()).filter((run) => run[0] !== term)},
+		{tier: 'substring', runs: async () => (await parts()).filter(wanted)},
 		{tier: 'comment', entries: commented},
-		{tier: 'typo', runs: nearby.filter((run) => wanted(run) && !run[0].includes(term)).sort(byFirst)},
+		{tier: 'typo', runs: async () =>
+			(await nearby()).filter((run) => wanted(run) && !run[0].includes(term)).sort(byFirst)},
 	];
 
 	// The candidates in rank order, each entry once. A short query's tiers hold tens of thousands
@@ -239,10 +251,11 @@ async function search(term, kind) {
 		if (t.entries) yield* t.entries;
 		if (t.runs) for (const run of t.runs) for (let e = run[1]; e < run[1] + run[2]; e++) yield e;
 	}
-	function* candidates() {
+	async function* candidates() {
 		const taken = new Set();
 		for (const t of tiers) {
-			for (const id of idsOf(t)) {
+			const found = t.entries ? {entries: await t.entries()} : {runs: await t.runs()};
+			for (const id of idsOf(found)) {
 				if (taken.has(id)) continue;
 				taken.add(id);
 				yield {id, tier: t.tier};
@@ -255,10 +268,10 @@ async function search(term, kind) {
 	let more = false;
 	for (;;) {
 		const batch = [];
-		let step = next.next();
+		let step = await next.next();
 		while (!step.done && batch.length < LIMIT - results.length) {
 			batch.push(step.value);
-			if (batch.length < LIMIT - results.length) step = next.next();
+			if (batch.length < LIMIT - results.length) step = await next.next();
 		}
 		if (batch.length === 0) break;
 		const chunks = new Set(batch.map(({id}) => Math.floor(id / index.perChunk)));
@@ -275,10 +288,18 @@ async function search(term, kind) {
 			results.push({entry, summary: comments[entry[5]], tier, file: files[entry[2]]});
 		}
 		if (results.length >= LIMIT) {
-			more = !next.next().done;
+			more = !(await next.next()).done;
 			break;
 		}
 		if (step.done) break;
+	}
+	// The parts and comment words of a query typed on lie in the files of its first two
+	// characters: they are asked for once these results are shown, before the next letter.
+	if (oneName && chars.length >= 2) {
+		setTimeout(() => {
+			if (chars.length < 3) load(partFile(index, term)).catch(() => {});
+			load(wordFile(index, term)).catch(() => {});
+		});
 	}
 	return {results, more};
 }

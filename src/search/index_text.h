@@ -23,6 +23,11 @@ std::size_t lengthOf(std::string_view utf8);
 // The first `count` characters of a UTF-8 text (all of it when shorter).
 std::string_view firstCharacters(std::string_view utf8, std::size_t count);
 
+// Parts and comment words are spread over their files by the hash of this many first
+// characters: a query of two characters already names the one file of each kind that every
+// longer query it begins reads, and the box asks for them before the third is typed.
+inline constexpr std::size_t kSpreadCharacters = 2;
+
 // Where the parts of a name after its first begin: after '_' or any other ASCII character that
 // is neither letter nor digit, where digits begin or end, and at a capital after a small letter
 // ("player_move2" -> move2, 2; "playerMove" -> Move). Bytes beyond ASCII count as letters.

@@ -9,9 +9,9 @@
 //             once in the chunk
 //   n<N>.js   each name's run of entries, by name, cut where a file grows past shardBytes
 //   p<N>.js   the same runs by the parts of their names ("move12" of "player_move12"), spread
-//             over the files by the hash of a part's first three characters
+//             over the files by the hash of a part's first two characters (kSpreadCharacters)
 //   w<N>.js   the entries whose comment holds a word, spread by the hash of the word's first
-//             three characters, so that a word typed on is looked for in one file
+//             two characters, so that a word typed on is looked for in one file
 // An export of hundreds of thousands of declarations writes it, so it is built in a few passes
 // over flat arrays, and each file's text is appended in place.
 #include "search/search_index.h"
@@ -568,7 +568,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
     SpreadFiles& spreadParts = partShards.emplace('p', partFiles);
     for (const auto& [r, at] : parts) {
       const std::string_view part = runs[r].key.substr(at);
-      appendRun(spreadParts.add(firstCharacters(part, 3)), part, runs[r]);
+      appendRun(spreadParts.add(firstCharacters(part, kSpreadCharacters)), part, runs[r]);
     }
   };
 
@@ -610,7 +610,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
       // made once here, and each file grows only by what they take.
       Writer digits;
       for (const std::uint32_t w : byWord) {
-        Writer& out = spreadWords.add(firstCharacters(words[w], 3));
+        Writer& out = spreadWords.add(firstCharacters(words[w], kSpreadCharacters));
         out.put('[');
         out.js(words[w]);
         out.put(",\"");

@@ -233,7 +233,8 @@ TEST(SearchIndex, SmallFilesStillFindEveryNameByItsBeginningAndItsParts) {
       for (const std::size_t start : partStarts(e[0].get<std::string>())) {
         const std::string part = key.substr(start);
         if (part.size() < 3) continue;
-        const json& file = data.at("p" + std::to_string(spreadHash(part.substr(0, 3)) % partFiles));
+        const json& file = data.at(
+            "p" + std::to_string(spreadHash(firstCharacters(part, kSpreadCharacters)) % partFiles));
         json record = run;
         record[0] = part;
         EXPECT_NE(std::find(file.begin(), file.end(), record), file.end()) << key << " " << part;
@@ -241,11 +242,12 @@ TEST(SearchIndex, SmallFilesStillFindEveryNameByItsBeginningAndItsParts) {
     }
   }
   EXPECT_EQ(found, keys);
-  // A word lies in the file of its first three characters, where the box looks as it is typed.
+  // A word lies in the file of its first characters, where the box looks as it is typed.
   const unsigned wordFiles = root["wordFiles"];
   ASSERT_GT(wordFiles, 1u);
   for (const std::string word : {"the", "comment", "another", "one"}) {
-    const json& file = data.at("w" + std::to_string(spreadHash(word.substr(0, 3)) % wordFiles));
+    const json& file = data.at(
+        "w" + std::to_string(spreadHash(firstCharacters(word, kSpreadCharacters)) % wordFiles));
     EXPECT_NE(std::find_if(file.begin(), file.end(), [&](const json& r) { return r[0] == word; }),
               file.end())
         << word;
