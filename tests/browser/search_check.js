@@ -61,7 +61,19 @@ async function type(doc, query, kind) {
 
 const names = (results) => results.map((r) => r.name);
 
+// With the files of comment words gone, a query that needs them says the index could not be read
+// and shows no results.
+async function runWithoutWordFiles() {
+	const doc = await openPage('index.html');
+	const r = await type(doc, 'radar');
+	const status = doc.querySelector('div.search [role="status"]').textContent;
+	check(r.length === 0 && status.startsWith('The search index could not be read: cannot load') &&
+		/search\/w\d+\.js$/.test(status), 'radar without word files: ' + JSON.stringify(names(r)) +
+		', ' + JSON.stringify(status));
+}
+
 async function run() {
+	if (params.has('nowords')) return runWithoutWordFiles();
 	let doc = await openPage('index.html');
 	const win = doc.defaultView;
 	const box = doc.querySelector('div.search');

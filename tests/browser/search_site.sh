@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The site's search box in a real browser, from disk and from a server: each tier of the ranking,
-# the keys, the kind filter, hostile names and comments, a name in Windows-1252 bytes.
+# the keys, the kind filter, hostile names and comments, a name in Windows-1252 bytes, an index
+# that lost its files of comment words.
 #   search_site.sh export TARSELDOC WORK_DIR
 #       the site of `tarseldoc export --search`, from disk and from `tarseldoc serve --search`
 #   search_site.sh fixture FIXTURE_TOOL TEMPLATES WORK_DIR
@@ -111,6 +112,10 @@ printf '%s\r\n' \
 [ -f "$work/site/search/root.js" ] || fail "the export wrote no search/root.js"
 place_checker "$work/site"
 check_site disk "file://$work/site/search_check.html"
+# An index that lost a kind of file: the box says so rather than showing nothing.
+cp -r "$work/site" "$work/nowords"
+rm "$work"/nowords/search/w*.js
+check_site nowords "file://$work/nowords/search_check.html?nowords"
 
 "$tarseldoc" serve "$project/main.c" -o "$work/served" --search >"$work/serve.log" 2>&1 &
 server_pid=$!
