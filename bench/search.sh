@@ -2,7 +2,8 @@
 # The site's search on the example project, L and a project of 10,000 files: the index's files
 # and bytes per declaration (raw and gzipped, each file on its own, as a server sends them), and
 # in headless Chromium from file:// the time from the first keystroke to results and of each
-# further keystroke, with what each query loaded.
+# further keystroke (typed back to back, and at a fast typist's pace), with what each query
+# loaded.
 #   bench/search.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR WORK_DIR" >&2; exit 2; }
@@ -29,6 +30,8 @@ measure() {
   awk -v c="$count" -v r="$raw" -v g="$gz" \
     'BEGIN { if (c > 0) printf "bytes per declaration: %.1f raw, %.1f gzipped\n", r / c, g / c }'
   python3 "$here/search_bench.py" "$site" "${queries[@]}"
+  # The same typed at a fast typist's pace, with the time between keys that the box has in use.
+  python3 "$here/search_bench.py" --pace 120 "$site" "${queries[@]}"
 }
 
 measure example "$source_dir/examples/starfall/starfall.c"

@@ -2,12 +2,16 @@
 """Times the site's search box in headless Chromium, driven through the DevTools protocol over a
 pipe (no virtual time, so the page's clock is the real one).
 
-    search_bench.py SITE QUERY...
+    search_bench.py [--pace MS] SITE QUERY...
 
 For each query, in a fresh page: the time from the first keystroke (the box not yet used, nothing
 of the index loaded) to its results drawn (the next frame after the results are in the page; the
 time to the page alone as *_dom_*), then each further keystroke's, and the index files and bytes
 the whole query loaded. Prints one JSON object per query.
+
+Keys follow each other as soon as the results before are drawn; with --pace, MS milliseconds
+after, as a person types (a fast typist: about 120), so that what the box asks for between two
+keys has the time it has in use.
 """
 import json
 import os
@@ -20,7 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from devtools_pipe import Browser  # noqa: E402
 
 MEASURE = r"""
-(async (query) => {
+(async (query, pace) => {
   const box = document.querySelector('div.search');
   const loaded = [];
   const deliver = window.tarselSearchData;
@@ -48,7 +52,10 @@ MEASURE = r"""
   const [firstInPage] = await key(query.slice(0, 1));
   const first = performance.now() - start;
   const further = [];
-  for (let i = 2; i <= query.length; i++) further.push(await key(query.slice(0, i)));
+  for (let i = 2; i <= query.length; i++) {
+    if (pace > 0) await new Promise((resolve) => setTimeout(resolve, pace));
+    further.push(await key(query.slice(0, i)));
+  }
   return {
     first, firstInPage, further: further.map((t) => t[1]), furtherInPage: further.map((t) => t[0]),
     results: box.querySelectorAll('[role="option"]').length,
@@ -59,20 +66,26 @@ MEASURE = r"""
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    pace = 0
+    if args[:1] == ['--pace'] and len(args) > 1:
+        pace = int(args[1])
+        args = args[2:]
+    if len(args) < 2:
         sys.exit(__doc__)
-    site = os.path.abspath(sys.argv[1])
+    site = os.path.abspath(args[0])
     page = 'file://' + urllib.parse.quote(site) + '/index.html'
     browser = Browser()
     try:
-        for query in sys.argv[2:]:
+        for query in args[1:]:
             browser.open(page)
-            m = browser.evaluate(MEASURE + '(' + json.dumps(query) + ')')
+            m = browser.evaluate(MEASURE + '(' + json.dumps(query) + ',' + str(pace) + ')')
             loaded = [os.path.join(site, 'search', name + '.js') for name in m['loaded']]
             further = m['further']
             in_page = m['furtherInPage']
             print(json.dumps({
                 'query': query,
+                'pace_ms': pace,
                 'first_ms': round(m['first'], 1),
                 'first_dom_ms': round(m['firstInPage'], 1),
                 'further_median_ms': round(statistics.median(further), 1) if further else None,
