@@ -691,13 +691,15 @@ void writeIndex(const EntryList& entries, const IndexSink& sink) {
 }
 
 std::string searchHeadLines(std::string_view toRoot) {
+  // The script is async, not deferred: the page is shown and DOMContentLoaded fires without
+  // waiting for it to be read from disk; it builds the box then, or at once when it comes later.
   std::string out = "<link rel=\"stylesheet\" href=\"";
   out += toRoot;
   out += kStyleFile;
   out += "\" media=\"screen\" />\n<script src=\"";
   out += toRoot;
   out += kScriptFile;
-  out += "\" defer></script>";
+  out += "\" async></script>";
   return out;
 }
 

@@ -347,7 +347,7 @@ TEST(SearchIndex, AnIndexOfLSizeIsCutIntoFilesOfBoundedSize) {
 TEST(SearchIndex, HeadAndBoxLines) {
   EXPECT_EQ(searchHeadLines("../"),
             "<link rel=\"stylesheet\" href=\"../search.css\" media=\"screen\" />\n"
-            "<script src=\"../search.js\" defer></script>");
+            "<script src=\"../search.js\" async></script>");
   EXPECT_EQ(searchBoxLines(""), "<div class=\"search\" data-root=\"\"></div>");
   // An empty project still has a root for the box to load.
   const auto data = dataOf(indexFiles({}));
