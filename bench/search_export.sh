@@ -2,7 +2,8 @@
 # Times `export --search` against `export` on L, alternating the two so that the machine's load
 # falls on both alike, with the target: search adds at most 25 %. Gives the wall time and the
 # processor time (user + system, the one to trust on a busy machine), the peak memory of each and
-# the bytes that search adds to the site (the index, the A-Z pages, the ids).
+# the bytes that search adds to the site (the index, the A-Z pages, the ids), and how long a page
+# takes to open with and without search (bench/page_load.py).
 #   bench/search_export.sh           needs build/bin/tarseldoc and tarsel_make_project
 #   BUILD=DIR WORK=DIR RUNS=N SIZE=S|L bench/search_export.sh
 set -euo pipefail
@@ -56,4 +57,11 @@ status=0
 if (($(echo "$st <= 1.25 * $pt" | bc))); then echo "ok: export --search <= 1.25 x export"
 else echo "MISSED: export --search <= 1.25 x export"; status=1; fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+# A page's own load time, with and without search, in headless Chromium from file://.
+if [ -x "$(command -v chromium || echo /usr/bin/chromium)" ]; then
+  rm -rf "$work/plain"
+  "$tarseldoc" export "$work/P/main.c" -o "$work/plain" >/dev/null 2>&1
+  first="$(find "$work/plain" -maxdepth 1 -name 'c*.html' -printf '%f\n' | sort | head -n 1)"
+  for page in index.html "$first"; do python3 bench/page_load.py "$page" "$work/plain" "$work/site"; done
+fi
 exit "$status"
