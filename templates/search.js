@@ -142,12 +142,13 @@ async function runsNear(index, term, first) {
 	return near;
 }
 
-// The runs of the names with a later part that begins with the query (of three characters or
-// more): "move1" finds "player_move12".
+// The file of the parts that begin as the query begins.
 function partFile(index, query) {
 	return 'p' + spreadHash(firstCharacters(query)) % index.partFiles;
 }
 
+// The runs of the names with a later part that begins with the query (of three characters or
+// more): "move1" finds "player_move12".
 async function runsWithPart(index, query) {
 	const seen = new Set();
 	return (await load(partFile(index, query))).filter((record) => {
@@ -181,12 +182,13 @@ function postingsOf(record) {
 	return list;
 }
 
-// The entries whose comment holds every word, ascending. Those of one word are read only as far
-// as the results need them.
+// The file of the comment words that begin as the word begins.
 function wordFile(index, word) {
 	return 'w' + spreadHash(firstCharacters(word)) % index.wordFiles;
 }
 
+// The entries whose comment holds every word, ascending. Those of one word are read only as far
+// as the results need them.
 async function entriesWithWords(index, words) {
 	const files = await Promise.all(words.map((word) => load(wordFile(index, word))));
 	const records = words.map((word, i) => files[i].find((record) => record[0] === word));
@@ -228,11 +230,12 @@ async function search(term, kind) {
 		let found = null;
 		return () => found || (found = find());
 	};
-	const beginning = once(() => (oneName ? runsBeginning(index, term) : Promise.resolve([])));
-	const parts = once(() => (oneName && chars.length >= 3 ? runsWithPart(index, term) : Promise.resolve([])));
-	const commented = once(() => (words.length > 0 ? entriesWithWords(index, words) : Promise.resolve([])));
+	const none = async () => [];
+	const beginning = once(oneName ? () => runsBeginning(index, term) : none);
+	const parts = once(oneName && chars.length >= 3 ? () => runsWithPart(index, term) : none);
+	const commented = once(words.length > 0 ? () => entriesWithWords(index, words) : none);
 	// A typo after the first letter: among the names that begin with that letter.
-	const nearby = once(() => (oneName && chars.length >= 4 ? runsNear(index, term, chars[0]) : Promise.resolve([])));
+	const nearby = once(oneName && chars.length >= 4 ? () => runsNear(index, term, chars[0]) : none);
 	const wanted = (run) => kind < 0 || (run[3] & (1 << kind)) !== 0;
 	const byFirst = (a, b) => a[1] - b[1];
 	const named = once(async () => (await beginning()).filter(wanted).sort(byFirst));
@@ -297,7 +300,7 @@ async function search(term, kind) {
 	// characters: they are asked for once these results are shown, before the next letter.
 	if (oneName && chars.length >= 2) {
 		setTimeout(() => {
-			if (chars.length < 3) load(partFile(index, term)).catch(() => {});
+			load(partFile(index, term)).catch(() => {});
 			load(wordFile(index, term)).catch(() => {});
 		});
 	}
