@@ -11,6 +11,7 @@ site the medians of the
 navigation timing: the page's bytes read and parsed, its deferred scripts run (domContentLoaded),
 and all of it loaded, scripts and styles included (load), in milliseconds, with the page's size.
 """
+import argparse
 import json
 import os
 import statistics
@@ -30,15 +31,14 @@ TIMING = """
 
 
 def main():
-    args = sys.argv[1:]
-    runs = 15
-    if args[:1] == ['--runs'] and len(args) > 1:
-        runs = int(args[1])
-        args = args[2:]
-    if len(args) < 2:
-        sys.exit(__doc__)
-    page = args[0]
-    sites = [os.path.abspath(site) for site in args[1:]]
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--runs', type=int, default=15, metavar='N')
+    parser.add_argument('page')
+    parser.add_argument('sites', nargs='+', metavar='site')
+    args = parser.parse_args()
+    runs, page = args.runs, args.page
+    sites = [os.path.abspath(site) for site in args.sites]
     times = {site: [] for site in sites}
     browser = Browser()
     try:

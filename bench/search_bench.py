@@ -13,6 +13,7 @@ Keys follow each other as soon as the results before are drawn; with --pace, MS 
 after, as a person types (a fast typist: about 120), so that what the box asks for between two
 keys has the time it has in use.
 """
+import argparse
 import json
 import os
 import statistics
@@ -66,18 +67,18 @@ MEASURE = r"""
 
 
 def main():
-    args = sys.argv[1:]
-    pace = 0
-    if args[:1] == ['--pace'] and len(args) > 1:
-        pace = int(args[1])
-        args = args[2:]
-    if len(args) < 2:
-        sys.exit(__doc__)
-    site = os.path.abspath(args[0])
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--pace', type=int, default=0, metavar='MS')
+    parser.add_argument('site')
+    parser.add_argument('queries', nargs='+', metavar='query')
+    args = parser.parse_args()
+    pace = args.pace
+    site = os.path.abspath(args.site)
     page = 'file://' + urllib.parse.quote(site) + '/index.html'
     browser = Browser()
     try:
-        for query in args[1:]:
+        for query in args.queries:
             browser.open(page)
             m = browser.evaluate(MEASURE + '(' + json.dumps(query) + ',' + str(pace) + ')')
             loaded = [os.path.join(site, 'search', name + '.js') for name in m['loaded']]
