@@ -32,3 +32,18 @@ add_test(NAME browser.search_fixture
                  ${CMAKE_BINARY_DIR}/browser/search_fixture)
 set_tests_properties(browser.search_site browser.search_fixture PROPERTIES SKIP_RETURN_CODE 77
                      TIMEOUT 300)
+
+# One rule for the box and the language server's workspace symbols: the box's ranking, run in
+# Node over the index of a table, gives each query's results in the order search::rank gives.
+add_executable(tarsel_ranking_table search/ranking_table.cc)
+target_link_libraries(tarsel_ranking_table PRIVATE tarselsearch nlohmann_json::nlohmann_json)
+tarsel_warnings(tarsel_ranking_table)
+find_program(NODE_PROGRAM node)
+if(NODE_PROGRAM)
+  add_test(NAME search.ranking_in_node
+           COMMAND ${BASH_PROGRAM} -c "\"$1\" \"$2\" && \"$3\" \"$4\" \"$2\" \"$5\"" ranking
+                   $<TARGET_FILE:tarsel_ranking_table> ${CMAKE_BINARY_DIR}/search/ranking_table
+                   ${NODE_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/search/ranking_node.js
+                   ${CMAKE_SOURCE_DIR}/templates/search.js)
+  set_tests_properties(search.ranking_in_node PROPERTIES TIMEOUT 60)
+endif()

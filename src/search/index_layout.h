@@ -6,14 +6,15 @@
 #include <cstddef>
 #include <vector>
 
+#include "search/ranking.h"
 #include "search/search_index.h"
 
 namespace tarsel::search {
 
 struct IndexLayout {
-  std::size_t entriesPerChunk = 400;    // declarations in one file of entries
-  std::size_t shardBytes = 160 * 1024;  // what a file of names, trigrams or words aims at
-  std::size_t summaryLength = 120;      // characters of a comment's first line kept
+  std::size_t entriesPerChunk = 400;           // declarations in one file of entries
+  std::size_t shardBytes = 160 * 1024;         // what a file of names, trigrams or words aims at
+  std::size_t summaryLength = kSummaryLength;  // characters of a comment's first line kept
   unsigned threads = 4;  // the files of names, parts and words written beside the chunks when > 1
 };
 

@@ -1,98 +1,129 @@
-// The algorithms of std rather than std::ranges: the fuzz build's clang cannot compile the
-// standard library's ranges::subrange, which ranges::search returns.
+// The rule is the search box's: its index holds names by their beginnings and later parts, and
+// comments by whole words, so a match anywhere inside a name or a word could not be found there
+// without reading every name. The same helpers that cut the index cut the texts here.
 #include "search/ranking.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/text.h"
+#include "search/index_text.h"
 
 namespace tarsel::search {
 
 namespace {
 
-char folded(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-bool sameFolded(char a, char b) {
-  return folded(a) == folded(b);
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
-bool startsWithFolded(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), sameFolded);
+// A query as the box reads it: its key, its length in characters, and its words.
+struct Query {
+  std::string key;
+  std::size_t length = 0;
+  bool oneName = false;  // no blank in it: the tiers of names apply
+  std::vector<std::string> words;
+
+  explicit Query(std::string_view text)
+      : key(keyOf(platform::toUtf8(trimmed(text)))),
+        length(lengthOf(key)),
+        oneName(!key.empty() && std::none_of(key.begin(), key.end(), isBlank)),
+        words(wordsOf(key)) {}
+};
+
+bool laterPartBegins(std::string_view name, std::string_view key, std::string_view query) {
+  std::vector<std::size_t> starts;
+  partStarts(name, starts);
+  return std::any_of(starts.begin(), starts.end(),
+                     [&](std::size_t at) { return key.substr(at).starts_with(query); });
 }
 
-bool containsFolded(std::string_view text, std::string_view part) {
-  return !part.empty() &&
-         std::search(text.begin(), text.end(), part.begin(), part.end(), sameFolded) != text.end();
+bool commentHoldsWords(std::string_view comment, const std::vector<std::string>& words) {
+  if (words.empty()) return false;
+  const std::string line =
+      cut(platform::toUtf8(comment.substr(0, comment.find('\n'))), kSummaryLength);
+  const std::vector<std::string> held = wordsOf(keyOf(line));
+  return std::all_of(words.begin(), words.end(), [&](const std::string& word) {
+    return std::find(held.begin(), held.end(), word) != held.end();
+  });
 }
 
-bool isWordByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool aWordStartsWith(std::string_view line, std::string_view query) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!isWordByte(line[i]) || (i > 0 && isWordByte(line[i - 1]))) continue;
-    std::size_t end = i;
-    while (end < line.size() && isWordByte(line[end])) ++end;
-    if (startsWithFolded(line.substr(i, end - i), query)) return true;
-    i = end;
+std::optional<int> tierOf(const Query& q, std::string_view name, std::string_view key,
+                          std::string_view comment) {
+  if (q.key.empty()) return kPrefix;
+  if (q.oneName) {
+    if (key == q.key) return kExact;
+    if (key.starts_with(q.key)) return kPrefix;
+    if (q.length >= kPartQueryLength && laterPartBegins(name, key, q.key)) return kLaterPart;
   }
-  return false;
-}
-
-// Case-insensitive order, then bytewise: "Alpha" < "alpha" < "beta".
-bool nameBefore(std::string_view a, std::string_view b) {
-  const auto byFolded = [](char x, char y) {
-    return static_cast<unsigned char>(folded(x)) < static_cast<unsigned char>(folded(y));
-  };
-  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byFolded)) return true;
-  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byFolded)) return false;
-  return a < b;
+  if (commentHoldsWords(comment, q.words)) return kCommentWords;
+  if (q.oneName && q.length >= kTypoQueryLength &&
+      firstCharacters(key, 1) == firstCharacters(q.key, 1) && nearBeginning(q.key, key))
+    return kOneTypo;
+  return std::nullopt;
 }
 
 }  // namespace
 
-bool oneEditApart(std::string_view a, std::string_view b) {
-  if (a.size() > b.size()) std::swap(a, b);
-  if (b.size() - a.size() > 1) return false;
-  // Skip the common start and end; what differs must be one letter (or one left out).
-  std::size_t front = 0;
-  while (front < a.size() && sameFolded(a[front], b[front])) ++front;
-  std::size_t back = 0;
-  while (back < a.size() - front && sameFolded(a[a.size() - 1 - back], b[b.size() - 1 - back]))
-    ++back;
-  const std::size_t differA = a.size() - front - back;
-  const std::size_t differB = b.size() - front - back;
-  return differB == 1 && differA <= 1;
+bool nearBeginning(std::string_view query, std::string_view key) {
+  const std::vector<std::string_view> q = characters(query);
+  const std::vector<std::string_view> k = characters(key);
+  const std::size_t n = q.size();
+  std::size_t i = 0;  // the length of their common beginning
+  while (i < n && i < k.size() && q[i] == k[i]) ++i;
+  if (i == n) return true;
+  // After the first difference the rest of the query is the key's next characters, shifted by
+  // the edit: a character changed, one more in the query, or one more in the key.
+  const auto same = [&](std::size_t from, std::size_t to, std::size_t length) {
+    for (std::size_t m = 0; m < length; ++m)
+      if (to + m >= k.size() || q[from + m] != k[to + m]) return false;
+    return true;
+  };
+  return (n <= k.size() && same(i + 1, i + 1, n - i - 1)) ||
+         (n > 1 && n - 1 <= k.size() && same(i + 1, i, n - i - 1)) ||
+         (n + 1 <= k.size() && same(i, i + 1, n - i));
 }
 
 std::optional<int> matchTier(std::string_view query, std::string_view name,
                              std::string_view comment) {
-  if (name.size() == query.size() && startsWithFolded(name, query)) return kExact;
-  if (startsWithFolded(name, query)) return kPrefix;
-  if (containsFolded(name, query)) return kSubstring;
-  if (aWordStartsWith(comment.substr(0, comment.find('\n')), query)) return kCommentWord;
-  if (query.size() >= kTypoQueryLength && oneEditApart(query, name)) return kOneTypo;
-  return std::nullopt;
+  const std::string utf8 = platform::toUtf8(name);
+  return tierOf(Query(query), utf8, keyOf(utf8), comment);
 }
 
 std::vector<std::size_t> rank(std::string_view query, std::span<const Candidate> candidates) {
-  std::vector<std::pair<int, std::size_t>> found;
-  for (std::size_t i = 0; i < candidates.size(); ++i)
-    if (const std::optional<int> tier = matchTier(query, candidates[i].name, candidates[i].comment))
-      found.emplace_back(*tier, i);
-  std::stable_sort(found.begin(), found.end(), [&](const auto& x, const auto& y) {
-    const Candidate& a = candidates[x.second];
-    const Candidate& b = candidates[y.second];
-    if (x.first != y.first) return x.first < y.first;
-    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
-    if (a.name != b.name) return nameBefore(a.name, b.name);
-    return a.file < b.file;
+  const Query q(query);
+  struct Found {
+    int tier;
+    std::size_t length;
+    std::string key, name;
+    std::size_t at;
+  };
+  std::vector<Found> found;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    std::string name = platform::toUtf8(candidates[i].name);
+    std::string key = keyOf(name);
+    if (const std::optional<int> tier = tierOf(q, name, key, candidates[i].comment))
+      found.push_back({*tier, lengthOf(key), std::move(key), std::move(name), i});
+  }
+  std::stable_sort(found.begin(), found.end(), [&](const Found& a, const Found& b) {
+    if (a.tier != b.tier) return a.tier < b.tier;
+    if (a.length != b.length) return a.length < b.length;
+    if (a.key != b.key) return a.key < b.key;
+    if (a.name != b.name) return a.name < b.name;
+    const Candidate& x = candidates[a.at];
+    const Candidate& y = candidates[b.at];
+    if (x.prototype != y.prototype) return y.prototype;
+    return x.file < y.file;
   });
   std::vector<std::size_t> order;
   order.reserve(found.size());
-  for (const auto& [tier, i] : found) order.push_back(i);
+  for (const Found& f : found) order.push_back(f.at);
   return order;
 }
 

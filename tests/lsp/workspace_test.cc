@@ -276,8 +276,8 @@ TEST_F(LspProject, WorkspaceSymbolsAreRankedAsTheSitesSearchRanksThem) {
   const Conversation c = talk(query(1, "patrol") + query(2, "GUARD") + query(3, "lifes") +
                               query(4, "Lives") + query(5, "zzz"));
   EXPECT_EQ(names(c.answer(1)["result"]), json({"patrol_guard", "patrol_speed"}));
-  // A name that holds it, then a word of a comment: "how fast guards walk" is patrol_speed's.
-  EXPECT_EQ(names(c.answer(2)["result"]), json({"patrol_guard", "patrol_speed"}));
+  // A later part of a name; "guards" in patrol_speed's comment is another word, as on the site.
+  EXPECT_EQ(names(c.answer(2)["result"]), json({"patrol_guard"}));
   EXPECT_EQ(names(c.answer(3)["result"]), json({"lives"}));  // one typo
   EXPECT_EQ(names(c.answer(4)["result"]), json({"lives"}));
   EXPECT_EQ(c.answer(5)["result"], json::array());
