@@ -1,6 +1,7 @@
 // The index is a set of JavaScript files, each a call of tarselSearchData(name, data), so that a
 // page opened from disk loads them with <script> tags where fetch() is refused. Declarations are
-// put in one order, shortest name first, then by name and file: the order in which the search
+// put in one order, shortest name first, then by name, definitions before prototypes, then by
+// file and line: the order in which the search
 // box ranks the results of each tier, so a tier's best results are its first entries and a name
 // stands for one run of them. The files:
 //   root.js   the number of each kind of file, and the span of names in each name file
@@ -410,10 +411,13 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
       order[next[keyOfEntry[i]]++] = static_cast<std::uint32_t>(i);
   }
   {
-    // File and line as one number; the line's sign bit flipped so that it orders as an int.
+    // A prototype after the definitions, then file and line as one number; the line's sign
+    // bit flipped so that it orders as an int.
     const auto place = [&](std::uint32_t i) {
-      return (std::uint64_t{fileRank[prepared[i].file]} << 32) |
-             (static_cast<std::uint32_t>(entries[i].line) ^ 0x80000000u);
+      const Entry e = entries[i];
+      return (std::uint64_t{e.prototype} << 63) |
+             (std::uint64_t{fileRank[prepared[i].file]} << 32) |
+             (static_cast<std::uint32_t>(e.line) ^ 0x80000000u);
     };
     const auto before = [&](std::uint32_t a, std::uint32_t b) {
       const int names = prepared[a].name().compare(prepared[b].name());

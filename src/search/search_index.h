@@ -24,6 +24,8 @@ struct Entry {
   std::string_view page;     // its file's page, relative to the export folder; "" when it has none
   std::string_view anchor;   // the declaration's id on that page; "" when the file has no page
   std::string_view summary;  // the first line of its comment, as the page writes it; may be ""
+  // Ends in ';' while a definition of its kind and name exists: the definition comes first.
+  bool prototype = false;
 };
 
 // Entries as an export keeps them: hundreds of thousands of declarations, so each is a small
@@ -45,7 +47,7 @@ class EntryList {
     items_.push_back({e.name.data(), e.summary.data(), e.anchor.data(), size32(e.name),
                       size32(e.summary), size32(e.anchor),
                       static_cast<std::uint32_t>(places_.size() - 1), e.line,
-                      static_cast<std::uint8_t>(model::indexOf(e.kind)), plainAnchor});
+                      static_cast<std::uint8_t>(model::indexOf(e.kind)), plainAnchor, e.prototype});
   }
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
@@ -58,7 +60,8 @@ class EntryList {
             item.line,
             place.page,
             {item.anchor, item.anchorSize},
-            {item.summary, item.summarySize}};
+            {item.summary, item.summarySize},
+            item.prototype};
   }
   std::string_view anchor(std::size_t i) const { return {items_[i].anchor, items_[i].anchorSize}; }
   // Entries of one file and page, one after another, share a place; numbered from 0.
@@ -66,6 +69,7 @@ class EntryList {
   bool plainAnchor(std::size_t i) const { return items_[i].plainAnchor; }
   std::size_t places() const { return places_.size(); }
   void setLine(std::size_t i, int line) { items_[i].line = line; }
+  void setPrototype(std::size_t i, bool prototype) { items_[i].prototype = prototype; }
 
  private:
   struct Item {
@@ -77,6 +81,7 @@ class EntryList {
     int line;
     std::uint8_t kind;
     bool plainAnchor;
+    bool prototype;
   };
   struct Place {
     std::string_view file, page;

@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "scan/extract.h"
 #include "search/declarations_page.h"
+#include "search/script_lines.h"
 
 namespace tarsel::search {
 
@@ -51,47 +51,74 @@ std::string SiteSearch::navigationLines() {
 bool SiteSearch::linkComment(std::string_view text, std::string_view toRoot, std::string& out) {
   if (!options_.crossLinks) return false;
   if (!linksReady_) {
-    // Every declaration is told before the first page: the names are known in full by now.
+    // Every declaration is told before the first page: the names are known in full by now. A
+    // prototype leaves the name to its definition.
+    placeDeclarations();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const Entry e = entries_[i];
-      links_.add(e.name, e.page, e.anchor);
+      if (!e.prototype) links_.add(e.name, e.page, e.anchor);
     }
     linksReady_ = true;
   }
   return links_.link(text, toRoot, out);
 }
 
-std::string SiteSearch::placesOf(std::string_view name) {
-  // The lines of a script's declarations of one name, in order, read once per script.
-  std::unordered_map<std::string, std::vector<std::size_t>> linesIn;
-  std::unordered_map<std::string, std::size_t> met;
-  std::string places;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry e = entries_[i];
-    if (e.name != name) continue;
-    const std::string_view path = paths_[entries_.placeOf(i)];
-    const std::string key = std::string(path) + '\n' + std::string(model::kindName(e.kind));
-    if (!path.empty() && !linesIn.contains(key)) {
-      std::vector<std::size_t>& lines = linesIn[key];
+void SiteSearch::placeDeclarations() {
+  if (placed_) return;
+  placed_ = true;
+  model::ProjectTree store;
+  // The entries of one place follow one another, kind by kind, each kind in line order.
+  for (std::size_t i = 0; i < entries_.size();) {
+    const std::uint32_t place = entries_.placeOf(i);
+    std::size_t end = i + 1;
+    while (end < entries_.size() && entries_.placeOf(end) == place) ++end;
+    const std::string_view path = paths_[place];
+    if (!path.empty()) {
       try {
-        const platform::LineList script = disk_.readLines(path);
-        for (std::size_t n = 0; n < script.size(); ++n) {
-          const auto cut = scan::cutDeclaration(e.kind, script[n]);
-          if (cut && cut->name == name) lines.push_back(n + 1);
+        ScriptLines script(disk_.readLines(path), store);
+        for (std::size_t k = i; k < end; ++k) {
+          const Entry e = entries_[k];
+          const DeclarationPlace found = script.next(e.kind, e.name);
+          entries_.setLine(k, found.line);
+          entries_.setPrototype(k, found.line > 0 && found.endsInSemicolon);
         }
       } catch (const platform::FileError&) {
-        // Gone since the scan: the place is named without its line.
+        // Gone since the scan: its declarations are shown without their lines.
       }
     }
-    const std::vector<std::size_t>& lines = linesIn[key];
-    const std::size_t nth = met[key]++;
-    if (nth < lines.size()) {
-      e.line = static_cast<int>(lines[nth]);
-      entries_.setLine(i, e.line);
-    }
-    if (!places.empty()) places += ", ";
-    places += e.file;
-    if (e.line > 0) places += ":" + std::to_string(e.line);
+    i = end;
+  }
+  // A declaration ending in ';' is a prototype only when a definition of its kind and name
+  // exists; otherwise it is the declaration itself.
+  std::unordered_map<std::string, bool> defined;  // by kind and name
+  std::string key;
+  const auto keyOf = [&](const Entry& e) -> const std::string& {
+    key.assign(1, static_cast<char>('0' + model::indexOf(e.kind)));
+    key += e.name;
+    return key;
+  };
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry e = entries_[i];
+    if (!e.prototype) defined[keyOf(e)] = true;
+  }
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry e = entries_[i];
+    if (e.prototype && !defined.contains(keyOf(e))) entries_.setPrototype(i, false);
+  }
+}
+
+std::unordered_map<std::string_view, std::string> SiteSearch::placesOf(
+    const std::vector<std::string_view>& names) const {
+  std::unordered_map<std::string_view, std::string> places;
+  for (std::string_view name : names) places.emplace(name, std::string());
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry e = entries_[i];
+    const auto at = places.find(e.name);
+    if (at == places.end()) continue;
+    std::string& list = at->second;
+    if (!list.empty()) list += ", ";
+    list += e.file;
+    if (e.line > 0) list += ":" + std::to_string(e.line);
   }
   return places;
 }
@@ -103,9 +130,14 @@ void addToExport(site::ExportContext& ctx, std::optional<SiteSearch>& holder) {
 }
 
 void SiteSearch::finish(site::SiteOutput& output) {
-  for (std::string_view name : links_.ambiguousNames())
-    output.note("\"" + std::string(name) + "\" in a comment is not linked: several declarations " +
-                "have that name (" + placesOf(name) + ")");
+  placeDeclarations();
+  const std::vector<std::string_view>& ambiguous = links_.ambiguousNames();
+  if (!ambiguous.empty()) {
+    const std::unordered_map<std::string_view, std::string> places = placesOf(ambiguous);
+    for (std::string_view name : ambiguous)
+      output.note("\"" + std::string(name) + "\" in a comment is not linked: several " +
+                  "declarations have that name (" + places.at(name) + ")");
+  }
   if (!options_.search) return;
   writeIndex(entries_, [&](std::string_view name, std::span<const std::string_view> pieces) {
     output.writePieces(name, pieces);

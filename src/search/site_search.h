@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "export/export_site.h"
@@ -26,8 +27,8 @@ struct SiteSearchOptions {
 // export runs: the entries point at them. The pages, paths and ids are kept here.
 class SiteSearch : public site::SiteAddOn {
  public:
-  // The disk reads a script again only to name the lines of a name that is not linked because
-  // several declarations have it.
+  // The disk reads each script with a page once more, after the last declaration is told: the
+  // tree keeps no lines, and the index and the notes name them.
   SiteSearch(platform::Disk& disk, SiteSearchOptions options) : disk_(disk), options_(options) {}
 
   void expect(std::size_t declarations) override;
@@ -45,8 +46,12 @@ class SiteSearch : public site::SiteAddOn {
   std::vector<Entry> entries() const;
 
  private:
-  // "player.c:12" for each declaration with this name, the line found when its script is read.
-  std::string placesOf(std::string_view name);
+  // Reads each script with a page once: the line of each of its declarations, and which are
+  // prototypes. Once, before the lines or the links are first asked for.
+  void placeDeclarations();
+  // "player.c:12, patrol.c:40": the declarations with each name that is not linked, by name.
+  std::unordered_map<std::string_view, std::string> placesOf(
+      const std::vector<std::string_view>& names) const;
 
   platform::Disk& disk_;
   SiteSearchOptions options_;
@@ -58,6 +63,7 @@ class SiteSearch : public site::SiteAddOn {
   std::string_view lastPath_;
   std::string id_;
   CrossLinks links_;
+  bool placed_ = false;
   bool linksReady_ = false;
 };
 

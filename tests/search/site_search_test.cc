@@ -152,6 +152,94 @@ TEST(SiteSearch, CrossLinksAloneLinkCommentsAndSayWhereAmbiguousNamesAre) {
   EXPECT_FALSE(holds(page, "declarations.html"));
 }
 
+TEST(SiteSearch, EntriesHaveTheLinesOfTheirScriptsWhenTheFileHasAPage) {
+  Game g;
+  ASSERT_EQ(g.exportWith({.search = true}), ExportOutcome::Completed);
+  std::vector<int> lines;
+  for (const Entry& e : g.search->entries()) lines.push_back(e.line);
+  // Main.c's in its order of kinds, then far.c's, which has no page and is not read.
+  EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 0, 0, 0}));
+}
+
+// A declaration ending in ';' with a definition of its kind and name is its prototype: links in
+// comments go to the definition, and the index puts the definition first.
+struct Prototypes : site::ExportFixture {
+  Prototypes() {
+    write("templates/search.js", "// the box\n");
+    write("templates/search.css", ".permalink { }\n");
+    write("game/defs.h",
+          "action ship(); // declared ahead\n"
+          "function lone();   // declared, never defined\n"
+          "var count; // a variable ends in ';' too\n"
+          "function ship(); // another kind: no definition of it\n"
+          "action hud(); // declared ahead\n");
+    write("game/main.c",
+          "#include \"defs.h\"\n"
+          "// see `ship`, `lone` and `count`\n"
+          "action ship() { // the ship, see `ship` and `count`\n"
+          "}\n"
+          "var count = 3; // how many, see `lone` and `hud`\n"
+          "action hud() { // the hud\n"
+          "}\n");
+    scan("game/main.c");
+    settings.exportPageTitles = false;
+  }
+};
+
+TEST(SiteSearch, APrototypeLeavesItsNameToTheDefinition) {
+  Prototypes p;
+  p.folder.makeFolder("site");
+  site::ExportContext ctx{p.tree,    p.settings, p.state.searchFolders,
+                          p.prompts, p.disk,     p.templates};
+  SiteSearch search(p.disk, {.search = true, .crossLinks = true});
+  ctx.addOn = &search;
+  ASSERT_EQ(site::exportInto(ctx, p.folder / "site"), ExportOutcome::Completed);
+  const std::string page = p.page("site/main.c.html");
+  // ship: an action and its prototype, and a function of that name: still two declarations.
+  // count: `var count;` ends in ';' and `var count = 3;` too: two declarations, neither linked.
+  // lone: a prototype with no definition is the declaration itself.
+  EXPECT_TRUE(holds(page, "see `ship` and `count`</p>")) << page;
+  // hud: a prototype and its definition, linked to the definition.
+  EXPECT_TRUE(holds(page,
+                    "see `<a href=\"defs.h.html#fn-lone\">lone</a>` and "
+                    "`<a href=\"main.c.html#action-hud\">hud</a>`</p>"))
+      << page;
+  struct Expected {
+    std::string file;
+    std::string name;
+    int line;
+    bool prototype;
+  };
+  const std::vector<Expected> expected = {
+      {"defs.h", "lone", 2, false}, {"defs.h", "ship", 4, false},  {"defs.h", "ship", 1, true},
+      {"defs.h", "hud", 5, true},   {"defs.h", "count", 3, false}, {"main.c", "ship", 3, false},
+      {"main.c", "hud", 6, false},  {"main.c", "count", 5, false},
+  };
+  const std::vector<Entry> entries = search.entries();
+  ASSERT_EQ(entries.size(), expected.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(expected[i].file + " " + expected[i].name);
+    EXPECT_EQ(entries[i].file, expected[i].file);
+    EXPECT_EQ(entries[i].name, expected[i].name);
+    EXPECT_EQ(entries[i].line, expected[i].line);
+    EXPECT_EQ(entries[i].prototype, expected[i].prototype);
+  }
+  // The index: the action ship of main.c before its prototype in defs.h, though defs.h comes
+  // first by file.
+  EXPECT_EQ(ctx.leftOut,
+            (std::vector<std::string>{
+                "\"ship\" in a comment is not linked: several declarations have that name "
+                "(defs.h:4, defs.h:1, main.c:3)",
+                "\"count\" in a comment is not linked: several declarations have that name "
+                "(defs.h:3, main.c:5)"}));
+  const std::string chunk = p.page("site/search/c0.js");
+  const std::size_t definition = chunk.find("[\"ship\",1,1,3,");
+  const std::size_t prototype = chunk.find("[\"ship\",1,0,1,");
+  ASSERT_NE(definition, std::string::npos) << chunk;
+  ASSERT_NE(prototype, std::string::npos) << chunk;
+  EXPECT_LT(definition, prototype) << chunk;
+}
+
 TEST(DeclarationPages, ABigListIsSplitByInitialAndThenIntoParts) {
   std::vector<Entry> entries;
   for (const char* name : {"alpha", "Apple", "axe", "beta", "_under", "9lives"})
