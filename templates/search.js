@@ -24,17 +24,22 @@ const KINDS = [
 	['fn', 'Function'], ['action', 'Action'], ['panel', 'Panel'], ['var', 'Variable'],
 	['text', 'Text'], ['view', 'View'], ['bitmap', 'Bitmap'], ['string', 'String'],
 ];
-// Results shown for one query.
+// Results shown for one query, and added by each "More results".
 const LIMIT = 40;
-// Files of entries one query may load before it shows what it has.
+// Files of entries one step of a query loads at most: a query whose first results lie in more
+// shows those it has, and the next step loads the rest when asked for.
 const CHUNK_BUDGET = 24;
 
 const waiting = new Map();
 const loads = new Map();
 let root = '';
+// Where the index files are read from: <script> tags in a page; the ranking's test under Node
+// hands its own reader to useIndexReader.
+let readIndexFile = loadScript;
 
 // Every file of the index calls this with its name and its data.
-window.tarselSearchData = function (name, data) {
+const host = typeof window !== 'undefined' ? window : globalThis;
+host.tarselSearchData = function (name, data) {
 	const w = waiting.get(name);
 	if (w) {
 		waiting.delete(name);
@@ -45,13 +50,21 @@ window.tarselSearchData = function (name, data) {
 function load(name) {
 	let promise = loads.get(name);
 	if (promise) return promise;
-	promise = new Promise((resolve, reject) => {
+	promise = readIndexFile(name).catch((error) => {
+		loads.delete(name);
+		throw error;
+	});
+	loads.set(name, promise);
+	return promise;
+}
+
+function loadScript(name) {
+	return new Promise((resolve, reject) => {
 		const script = document.createElement('script');
 		script.charset = 'utf-8';
 		script.src = root + 'search/' + name + '.js';
 		const failed = (why) => {
 			waiting.delete(name);
-			loads.delete(name);
 			reject(new Error(why + ' ' + script.src));
 		};
 		waiting.set(name, {resolve});
@@ -62,8 +75,6 @@ function load(name) {
 		};
 		document.head.appendChild(script);
 	});
-	loads.set(name, promise);
-	return promise;
 }
 
 // A-Z lowered and nothing else, so a key and its name match place for place.
@@ -244,8 +255,7 @@ async function search(term, kind) {
 		{tier: 'prefix', runs: async () => (await named()).filter((run) => run[0] !== term)},
 		{tier: 'substring', runs: async () => (await parts()).filter(wanted)},
 		{tier: 'comment', entries: commented},
-		{tier: 'typo', runs: async () =>
-			(await nearby()).filter((run) => wanted(run) && !run[0].includes(term)).sort(byFirst)},
+		{tier: 'typo', runs: async () => (await nearby()).filter(wanted).sort(byFirst)},
 	];
 
 	// The candidates in rank order, each entry once. A short query's tiers hold tens of thousands
@@ -265,37 +275,8 @@ async function search(term, kind) {
 			}
 		}
 	}
-	const results = [];
-	const chunksOf = new Set();
-	const next = candidates();
-	let more = false;
-	for (;;) {
-		const batch = [];
-		let step = await next.next();
-		while (!step.done && batch.length < LIMIT - results.length) {
-			batch.push(step.value);
-			if (batch.length < LIMIT - results.length) step = await next.next();
-		}
-		if (batch.length === 0) break;
-		const chunks = new Set(batch.map(({id}) => Math.floor(id / index.perChunk)));
-		for (const c of chunks) chunksOf.add(c);
-		if (chunksOf.size > CHUNK_BUDGET) {
-			more = true;
-			break;
-		}
-		const loaded = new Map(await Promise.all([...chunks].map(async (c) => [c, await load('c' + c)])));
-		for (const {id, tier} of batch) {
-			const [comments, chunk] = loaded.get(Math.floor(id / index.perChunk));
-			const entry = chunk[id % index.perChunk];
-			if (kind >= 0 && entry[1] !== kind) continue;
-			results.push({entry, summary: comments[entry[5]], tier, file: files[entry[2]]});
-		}
-		if (results.length >= LIMIT) {
-			more = !(await next.next()).done;
-			break;
-		}
-		if (step.done) break;
-	}
+	const found = resultsOf(index, files, candidates(), kind);
+	await found.next();
 	// The parts and comment words of a query typed on lie in the files of its first two
 	// characters: they are asked for once these results are shown, before the next letter.
 	if (oneName && chars.length >= 2) {
@@ -304,7 +285,58 @@ async function search(term, kind) {
 			load(wordFile(index, term)).catch(() => {});
 		});
 	}
-	return {results, more};
+	return found;
+}
+
+// The results of the candidates, in their order: {results, more, next}. Each call of next()
+// adds up to LIMIT results, from at most CHUNK_BUDGET files of entries not read before it, and
+// sets `more` when candidates are left.
+function resultsOf(index, files, candidates, kind) {
+	const found = {results: [], more: false};
+	let pending = null;  // a candidate taken but not shown: its file was past the budget
+	let done = false;
+	async function take() {
+		if (pending) {
+			const c = pending;
+			pending = null;
+			return c;
+		}
+		const step = await candidates.next();
+		if (step.done) done = true;
+		return step.done ? null : step.value;
+	}
+	found.next = async function () {
+		const target = found.results.length + LIMIT;
+		const read = new Set();  // the files of entries of this step
+		let full = false;
+		while (!done && !full && found.results.length < target) {
+			const batch = [];
+			const chunks = new Set();
+			while (batch.length < target - found.results.length) {
+				const candidate = await take();
+				if (!candidate) break;
+				const c = Math.floor(candidate.id / index.perChunk);
+				if (!read.has(c) && read.size >= CHUNK_BUDGET) {
+					pending = candidate;
+					full = true;
+					break;
+				}
+				read.add(c);
+				chunks.add(c);
+				batch.push(candidate);
+			}
+			const loaded = new Map(await Promise.all([...chunks].map(async (c) => [c, await load('c' + c)])));
+			for (const {id, tier} of batch) {
+				const [comments, chunk] = loaded.get(Math.floor(id / index.perChunk));
+				const entry = chunk[id % index.perChunk];
+				if (kind >= 0 && entry[1] !== kind) continue;
+				found.results.push({entry, summary: comments[entry[5]], tier, file: files[entry[2]]});
+			}
+		}
+		if (!pending && !done) pending = await take();
+		found.more = pending !== null;
+	};
+	return found;
 }
 
 // Appends the text with the part from `at` of `length` characters marked.
@@ -354,13 +386,18 @@ function buildBox(box, boxNumber) {
 	const status = element('div', 'search-status');
 	status.setAttribute('role', 'status');
 	status.setAttribute('aria-live', 'polite');
+	// "No results" and a broken index, shown where the results go; the status line above tells
+	// screen readers the same.
+	const message = element('div', 'search-message');
+	message.hidden = true;
 	const field = element('div', 'search-field');
 	field.append(input, select);
-	box.append(field, list, status);
+	box.append(field, list, message, status);
 
 	let generation = 0;
 	let active = -1;
 	let options = [];
+	let shown = null;  // the results on show: {query, term, found}
 
 	function setActive(n) {
 		if (options.length === 0) return;
@@ -368,6 +405,12 @@ function buildBox(box, boxNumber) {
 		options.forEach((o, i) => o.setAttribute('aria-selected', i === active ? 'true' : 'false'));
 		input.setAttribute('aria-activedescendant', options[active].id);
 		options[active].scrollIntoView({block: 'nearest'});
+	}
+
+	function say(text, visible) {
+		status.textContent = text;
+		message.textContent = visible ? text : '';
+		message.hidden = !visible;
 	}
 
 	function open(yes) {
@@ -380,7 +423,8 @@ function buildBox(box, boxNumber) {
 		}
 	}
 
-	function show(query, found, term) {
+	function show(query, found, term, from) {
+		shown = {query, term, found};
 		list.replaceChildren();
 		options = found.results.map(({entry, summary, tier, file}, i) => {
 			const [name, kind, , line, anchor] = entry;
@@ -415,11 +459,46 @@ function buildBox(box, boxNumber) {
 			list.appendChild(option);
 			return option;
 		});
+		if (found.more) {
+			const more = element('li', 'search-more', 'More results');
+			more.id = id('more');
+			more.setAttribute('role', 'option');
+			more.setAttribute('aria-selected', 'false');
+			more.addEventListener('mousedown', (event) => event.preventDefault());
+			more.addEventListener('click', () => showMore());
+			list.appendChild(more);
+			options.push(more);
+		}
 		const count = found.results.length;
-		status.textContent = count === 0 ? 'No results' :
-			(found.more ? 'The first ' + count + ' results' : count + (count === 1 ? ' result' : ' results'));
+		say(count === 0 ? 'No results' : (found.more ? 'The first ' + count + ' results' :
+			count + (count === 1 ? ' result' : ' results')), count === 0);
 		box.dataset.shown = query;
+		box.dataset.count = String(count);
 		open(count > 0);
+		if (from !== undefined && from < options.length) setActive(from);
+	}
+
+	// The next results of the query on show, after those shown, the first of them selected.
+	async function showMore() {
+		if (!shown || !shown.found.more) return;
+		const mine = generation;
+		const {query, term, found} = shown;
+		const from = found.results.length;
+		try {
+			await found.next();
+			if (mine === generation) show(query, found, term, from);
+		} catch (error) {
+			if (mine === generation) failed(query, error);
+		}
+	}
+
+	function failed(query, error) {
+		list.replaceChildren();
+		options = [];
+		shown = null;
+		open(false);
+		say('The search index could not be read: ' + error.message, true);
+		box.dataset.shown = query;
 	}
 
 	async function update() {
@@ -429,8 +508,9 @@ function buildBox(box, boxNumber) {
 		if (term === '') {
 			list.replaceChildren();
 			options = [];
+			shown = null;
 			open(false);
-			status.textContent = '';
+			say('', false);
 			box.dataset.shown = query;
 			return;
 		}
@@ -438,29 +518,38 @@ function buildBox(box, boxNumber) {
 			const found = await search(term, kind);
 			if (mine === generation) show(query, found, term);
 		} catch (error) {
-			if (mine !== generation) return;
-			list.replaceChildren();
-			options = [];
-			open(false);
-			status.textContent = 'The search index could not be read: ' + error.message;
-			box.dataset.shown = query;
+			if (mine === generation) failed(query, error);
 		}
 	}
 
 	function follow() {
 		const option = options[active >= 0 ? active : 0];
+		if (option && option.classList.contains('search-more')) {
+			showMore();
+			return;
+		}
 		const link = option && option.querySelector('a');
-		if (link) window.location.href = link.href;
+		if (!link) return;
+		// The query goes into the address of the page left, so that Back finds it again.
+		remember(input.value);
+		window.location.href = link.href;
 	}
 
 	input.addEventListener('focus', () => {
 		load('root').catch(() => {});
 		load('files').catch(() => {});
 		if (options.length > 0) open(true);
+		message.hidden = message.textContent === '';
 	});
-	input.addEventListener('input', update);
+	input.addEventListener('input', () => {
+		update();
+		remember(input.value);
+	});
 	select.addEventListener('change', update);
-	input.addEventListener('blur', () => open(false));
+	input.addEventListener('blur', () => {
+		open(false);
+		message.hidden = true;
+	});
 	input.addEventListener('keydown', (event) => {
 		if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
 			event.preventDefault();
@@ -472,19 +561,61 @@ function buildBox(box, boxNumber) {
 			follow();
 		} else if (event.key === 'Escape') {
 			event.preventDefault();
-			if (!list.hidden) {
+			if (!list.hidden || !message.hidden) {
 				open(false);
+				message.hidden = true;
 			} else if (input.value !== '') {
 				input.value = '';
 				update();
+				remember('');
 			}
 		}
 	});
+	// A query in the address (#search=... or ?search=...) is searched at once, as after Back.
+	const asked = queryInAddress();
+	if (boxNumber === 0 && asked !== null) {
+		input.value = asked;
+		update();
+	}
 	return input;
+}
+
+// The query the address holds: `search=` in its fragment or its query string, or null.
+function queryInAddress() {
+	const fragment = new URLSearchParams(location.hash.slice(1));
+	if (fragment.has('search')) return fragment.get('search');
+	const query = new URLSearchParams(location.search);
+	return query.has('search') ? query.get('search') : null;
+}
+
+// Writes the query into the address's fragment, which works from disk and under a server alike
+// and asks nothing of the server. The history entry is replaced as the query is typed, not
+// added to: leaving the page for a result keeps it, so Back comes to the page with the query,
+// which is searched again. An empty box leaves a fragment that is not a search (a declaration's
+// id) as it is.
+function remember(query) {
+	const hash = location.hash.slice(1);
+	if (hash !== '' && !new URLSearchParams(hash).has('search') && query === '') return;
+	const address = location.href.replace(/#.*$/, '') +
+		(query === '' ? '' : '#' + new URLSearchParams({search: query}).toString());
+	if (address === location.href) return;
+	try {
+		history.replaceState(history.state, '', address);
+	} catch (error) {
+		// A page whose address cannot be changed (some browsers from disk) keeps its own.
+	}
 }
 
 function start() {
 	const boxes = document.querySelectorAll('div.search[data-root]');
+	window.addEventListener('hashchange', () => {
+		const asked = queryInAddress();
+		const input = document.querySelector('div.search[data-root] input');
+		if (asked !== null && input && input.value !== asked) {
+			input.value = asked;
+			input.dispatchEvent(new Event('input'));
+		}
+	});
 	if (boxes.length === 0) return;
 	root = boxes[0].getAttribute('data-root') || '';
 	const inputs = Array.from(boxes, buildBox);
@@ -499,6 +630,21 @@ function start() {
 	});
 }
 
-if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-else start();
+if (typeof module === 'object' && module.exports) {
+	// The ranking's test: the box's search over an index read by `reader(name)`.
+	module.exports = {
+		parseQuery,
+		search: async (query) => {
+			const {term, kind} = parseQuery(query, -1);
+			return term === '' ? {results: [], more: false} : search(term, kind);
+		},
+		useIndexReader: (reader) => {
+			readIndexFile = reader;
+		},
+	};
+} else if (document.readyState === 'loading') {
+	document.addEventListener('DOMContentLoaded', start);
+} else {
+	start();
+}
 })();

@@ -1,6 +1,8 @@
 // Drives the search box of a site exported with search: the keys that focus it, each tier of
-// the ranking, the arrows, Enter and Escape, the kind filter, hostile names and comments, and a
-// name in Windows-1252 bytes. Every case that fails is listed; the first line says PASS or FAIL.
+// the ranking, the arrows, Enter and Escape, the kind filter, hostile names and comments, a name
+// in Windows-1252 bytes, the messages shown where the results go, results past the box's budget
+// of files, the query in the address and Back, the heading landed on. Every case that fails is
+// listed; the first line says PASS or FAIL.
 (function () {
 'use strict';
 
@@ -47,7 +49,7 @@ async function type(doc, query, kind) {
 	input.value = query;
 	input.dispatchEvent(new doc.defaultView.Event('input', {bubbles: true}));
 	await until(() => box.dataset.shown === query, 'the results of "' + query + '"');
-	return Array.from(box.querySelectorAll('[role="option"]'), (option) => ({
+	return Array.from(box.querySelectorAll('.search-result[role="option"]'), (option) => ({
 		option,
 		name: option.querySelector('.search-name').textContent,
 		mark: (option.querySelector('.search-name mark') || {}).textContent,
@@ -61,6 +63,56 @@ async function type(doc, query, kind) {
 
 const names = (results) => results.map((r) => r.name);
 
+// The message shown where the results go, when it can be seen.
+function shownMessage(doc) {
+	const message = doc.querySelector('div.search .search-message');
+	if (!message || message.hidden) return '';
+	const box = message.getBoundingClientRect();
+	return box.height >= 10 && box.width >= 100 ? message.textContent : '';
+}
+
+// The results of a query whose first 40 matches lie in more files of entries than the box reads
+// at once: those it has are shown, and "More results" brings the others, in order, each once.
+async function runPastTheBudget(doc) {
+	const box = doc.querySelector('div.search');
+	let r = await type(doc, 'wave behaviour');
+	const more = () => box.querySelector('.search-more[role="option"]');
+	const status = () => box.querySelector('[role="status"]').textContent;
+	check(r.length > 0 && more() && status() === 'The first ' + r.length + ' results',
+		'past the budget: ' + r.length + ' results, ' + JSON.stringify(status()) +
+		(more() ? ', with' : ', without') + ' "More results"');
+	for (let step = 0; step < 5 && more(); step++) {
+		const before = box.querySelectorAll('.search-result').length;
+		more().click();
+		await until(() => box.querySelectorAll('.search-result').length > before, 'more results');
+	}
+	r = Array.from(box.querySelectorAll('.search-result .search-name'), (e) => e.textContent);
+	const all = Array.from({length: 50}, (_, n) => 'wave_' + String(n).padStart(2, '0') + '_a');
+	check(JSON.stringify(r) === JSON.stringify(all) && !more() && status() === '50 results',
+		'all results past the budget: ' + JSON.stringify(r) + ', ' + JSON.stringify(status()));
+	// Enter on "More results" loads them too.
+	await type(doc, 'hud');
+	await type(doc, 'wave behaviour');
+	const input = box.querySelector('input');
+	key(input, 'ArrowUp');
+	check(input.getAttribute('aria-activedescendant') === (more() || {}).id,
+		'ArrowUp from the top does not reach "More results"');
+	const before = box.querySelectorAll('.search-result').length;
+	key(input, 'Enter');
+	await until(() => box.querySelectorAll('.search-result').length > before, 'more results on Enter');
+}
+
+// A query in the address is searched when the page opens, in the query string or the fragment.
+async function runQueryInAddress() {
+	for (const [page, query] of [['player.c.html?search=hud', 'hud'], ['hud.c.html#search=player_mo', 'player_mo']]) {
+		const doc = await openPage(page);
+		const box = doc.querySelector('div.search');
+		const shown = await until(() => box && box.dataset.shown === query &&
+			box.querySelectorAll('.search-result').length > 0, 'the results of ' + page).catch(() => false);
+		check(shown && box.querySelector('input').value === query, page + ' does not search ' + query);
+	}
+}
+
 // With the files of comment words gone, a query that needs them says the index could not be read
 // and shows no results.
 async function runWithoutWordFiles() {
@@ -70,6 +122,8 @@ async function runWithoutWordFiles() {
 	check(r.length === 0 && status.startsWith('The search index could not be read: cannot load') &&
 		/search\/w\d+\.js$/.test(status), 'radar without word files: ' + JSON.stringify(names(r)) +
 		', ' + JSON.stringify(status));
+	check(shownMessage(doc) === status, 'the broken index is not shown where the results go: ' +
+		JSON.stringify(shownMessage(doc)));
 }
 
 async function run() {
@@ -107,6 +161,10 @@ async function run() {
 	let r = await type(doc, 'player_move');
 	check(r.length > 0 && r[0].name === 'player_move' && r[0].mark === 'player_move',
 		'exact: ' + JSON.stringify(names(r)));
+	check(r.length > 0 && r[0].file === 'player.c:1', 'the file and line: ' + (r[0] || {}).file);
+	// The query is in the address, for a bookmark and for Back.
+	check(frame.contentWindow.location.hash === '#search=player_move',
+		'the address holds ' + frame.contentWindow.location.href);
 	check(input.getAttribute('aria-expanded') === 'true', 'the list is not open');
 	r = await type(doc, 'Player_Mo');
 	check(r[0].name === 'player_move' && r[1].name === 'player_move_fast' && r[0].mark === 'player_mo',
@@ -134,6 +192,11 @@ async function run() {
 	r = await type(doc, 'plyr');
 	check(r.length === 0, 'two typos found: ' + JSON.stringify(names(r)));
 	check(input.getAttribute('aria-expanded') === 'false', 'no results, yet the list is open');
+	check(shownMessage(doc) === 'No results' &&
+		box.querySelector('[role="status"]').textContent === 'No results',
+		'"No results" is not shown where the results go: ' + JSON.stringify(shownMessage(doc)));
+	r = await type(doc, 'hud');
+	check(shownMessage(doc) === '', 'a message is left beside results: ' + shownMessage(doc));
 
 	// Ranking across tiers: the exact name, then names that begin with it, then names holding it.
 	r = await type(doc, 'hud');
@@ -180,6 +243,12 @@ async function run() {
 		r = await type(doc, 'far_away');
 		check(r.length === 1 && !r[0].link && r[0].file.includes('far.c'),
 			'a file with no page: ' + JSON.stringify(r.map((x) => [x.name, x.file, !!x.link])));
+		await runPastTheBudget(doc);
+	} else {
+		// A prototype in defs.h and its definition: the definition first.
+		r = await type(doc, 'player_init');
+		check(JSON.stringify(r.map((x) => x.file)) === '["player.c:5","defs.h:1"]',
+			'a prototype and its definition: ' + JSON.stringify(r.map((x) => [x.name, x.file])));
 	}
 
 	check(indexLoads(win) > 0, 'no file of the index was loaded');
@@ -204,7 +273,22 @@ async function run() {
 		check(target && target.textContent.startsWith(expected),
 			'Enter on ' + query + ' landed on ' + frame.contentWindow.location.href + ' at ' +
 			(target ? JSON.stringify(target.textContent) : 'no element'));
+		// The heading landed on is marked, as by a permalink.
+		const other = Array.from(page.querySelectorAll('h3[id]')).find((h) => h !== target);
+		const look = (e) => page.defaultView.getComputedStyle(e).backgroundColor;
+		check(target && other && target.matches(':target') && look(target) !== look(other),
+			'the heading landed on is not marked: ' + (target && look(target)));
+		// Back: the page left, with the query in its address and its results.
+		frame.contentWindow.history.back();
+		const back = await until(() => {
+			const d = frame.contentDocument;
+			const b = d && d.querySelector('div.search');
+			return b && b.dataset.shown === query && b.querySelectorAll('.search-result').length > 0 &&
+				frame.contentWindow.location.hash === '#search=' + encodeURIComponent(query) && b;
+		}, 'Back to the results of ' + query).catch(() => null);
+		check(back, 'Back does not bring ' + query + ' back: ' + frame.contentWindow.location.href);
 	}
+	await runQueryInAddress();
 }
 
 run().catch((error) => failures.push('error: ' + error.message)).then(() => {

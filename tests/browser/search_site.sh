@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The site's search box in a real browser, from disk and from a server: each tier of the ranking,
 # the keys, the kind filter, hostile names and comments, a name in Windows-1252 bytes, an index
-# that lost its files of comment words.
+# that lost its files of comment words, results past the box's budget of files, the query in the
+# address, a prototype and its definition.
 #   search_site.sh export TARSELDOC WORK_DIR
 #       the site of `tarseldoc export --search`, from disk and from `tarseldoc serve --search`
 #   search_site.sh fixture FIXTURE_TOOL TEMPLATES WORK_DIR
@@ -93,7 +94,9 @@ fi
 tarseldoc="$2"
 project="$work/project"
 mkdir -p "$project"
-printf '// Search check\r\n#include "player.c"\r\n#include "hud.c"\r\n' >"$project/main.c"
+printf '// Search check\r\n#include "defs.h"\r\n#include "player.c"\r\n#include "hud.c"\r\n' \
+  >"$project/main.c"
+printf '%s\r\n' 'action player_init(); // declared ahead' >"$project/defs.h"
 printf '%s\r\n' \
   'function player_move(speed) { // moves the player along its path' '}' \
   'function player_move_fast() { // the same, twice as fast' '}' \

@@ -3,6 +3,7 @@
 //   tarsel_search_fixture SITE TEMPLATES
 // The pages hold the tree's raw bytes, as the export's do: a name in Windows-1252 bytes, and
 // names and comments that would be markup if the box ever read them as such.
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,9 @@ const std::vector<File> kFiles = {
     {"sub\\far.c", false, {{"far_away", DeclarationKind::Functions, "", "lies outside"}}},
 };
 
+// The declarations of waves.c that a query for "wave behaviour" finds.
+constexpr int kWaveMatches = 50;
+
 void write(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
@@ -88,10 +92,24 @@ int main(int argc, char** argv) {
     const std::filesystem::path site = argv[1];
     const std::filesystem::path templates = argv[2];
     std::filesystem::create_directories(site / "search");
+    // A query whose first 40 results lie in more files of entries than the box reads at once:
+    // every other declaration of waves.c has "wave behaviour" in its comment, and the index
+    // below holds two declarations a file.
+    std::vector<File> files = kFiles;
+    std::deque<std::string> texts;
+    File& waves = files.emplace_back(File{"waves.c", true, {}});
+    for (int n = 0; n < kWaveMatches; ++n)
+      for (const char side : {'a', 'b'}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "wave_%02d_%c", n, side);
+        waves.declarations.push_back({texts.emplace_back(name).c_str(), DeclarationKind::Functions,
+                                      texts.emplace_back(std::string("fn-") + name).c_str(),
+                                      side == 'a' ? "a wave behaviour" : "calm"});
+      }
     std::vector<Entry> entries;
     std::deque<std::string> pageNames;  // the entries point at them
     std::string index;
-    for (const File& file : kFiles) {
+    for (const File& file : files) {
       std::string content;
       int line = 1;
       for (const Declaration& d : file.declarations) {
