@@ -181,6 +181,7 @@ struct Prototypes : site::ExportFixture {
           "var count = 3; // how many, see `lone` and `hud`\n"
           "action hud() { // the hud\n"
           "}\n");
+    settings.ignoreHeaderFunctions = false;
     scan("game/main.c");
     settings.exportPageTitles = false;
   }
