@@ -425,6 +425,8 @@ function buildBox(box, boxNumber) {
 
 	function show(query, found, term, from) {
 		shown = {query, term, found};
+		active = -1;
+		input.removeAttribute('aria-activedescendant');
 		list.replaceChildren();
 		options = found.results.map(({entry, summary, tier, file}, i) => {
 			const [name, kind, , line, anchor] = entry;
