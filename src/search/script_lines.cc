@@ -14,26 +14,20 @@ bool endsInSemicolon(std::string_view line) {
   return code.ends_with(';');
 }
 
-std::string keyOf(model::DeclarationKind kind, std::string_view name) {
-  std::string key(1, static_cast<char>('0' + model::indexOf(kind)));
-  key += name;
-  return key;
-}
-
 }  // namespace
 
-ScriptLines::ScriptLines(const platform::LineList& lines, model::ProjectTree& store) {
-  store.clear();
-  for (const scan::CutDeclaration& d : scan::cutDeclarations(store, lines))
-    found_[keyOf(d.kind, store.text(d.name))].places.push_back(
-        {static_cast<int>(d.line) + 1, endsInSemicolon(lines[d.line])});
-}
-
 DeclarationPlace ScriptLines::next(model::DeclarationKind kind, std::string_view name) {
-  key_ = keyOf(kind, name);
-  const auto at = found_.find(key_);
-  if (at == found_.end() || at->second.taken >= at->second.places.size()) return {};
-  return at->second.places[at->second.taken++];
+  std::size_t& after = after_[model::indexOf(kind)];
+  for (std::size_t n = after; n < lines_.size(); ++n) {
+    const std::string_view line = lines_[n];
+    const auto cut = scan::cutDeclaration(kind, line);
+    if (cut && cut->name == name) {
+      after = n + 1;
+      return {static_cast<int>(n) + 1, endsInSemicolon(line)};
+    }
+  }
+  // Not in the script as it is now: the declarations after it are looked for from where it was.
+  return {};
 }
 
 }  // namespace tarsel::search

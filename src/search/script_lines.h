@@ -3,14 +3,11 @@
 // it ends in ';' (a prototype, when a definition of the same kind and name exists).
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "model/declaration_kind.h"
-#include "model/project_tree.h"
 #include "platform/line_list.h"
 
 namespace tarsel::search {
@@ -22,20 +19,16 @@ struct DeclarationPlace {
 
 class ScriptLines {
  public:
-  // `store` holds the cut texts while the lines are looked at; it is cleared first, so that one
-  // serves every script of an export.
-  ScriptLines(const platform::LineList& lines, model::ProjectTree& store);
-  // The next declaration of this kind and name in the script, in line order: the first call for
-  // a name gives its first declaration, the second its second, as the tree holds them.
+  // The lines must outlive this object.
+  explicit ScriptLines(const platform::LineList& lines) : lines_(lines) {}
+  // The next declaration of this kind and name in the script. The tree holds a file's
+  // declarations of one kind in line order, so asked in that order each kind's lines are gone
+  // through once.
   DeclarationPlace next(model::DeclarationKind kind, std::string_view name);
 
  private:
-  struct Found {
-    std::vector<DeclarationPlace> places;
-    std::size_t taken = 0;
-  };
-  std::unordered_map<std::string, Found> found_;  // by the kind's number, then the name
-  std::string key_;
+  const platform::LineList& lines_;
+  std::array<std::size_t, model::kDeclarationKindCount> after_{};  // each kind's next line
 };
 
 }  // namespace tarsel::search

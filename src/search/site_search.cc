@@ -66,7 +66,6 @@ bool SiteSearch::linkComment(std::string_view text, std::string_view toRoot, std
 void SiteSearch::placeDeclarations() {
   if (placed_) return;
   placed_ = true;
-  model::ProjectTree store;
   // The entries of one place follow one another, kind by kind, each kind in line order.
   for (std::size_t i = 0; i < entries_.size();) {
     const std::uint32_t place = entries_.placeOf(i);
@@ -75,7 +74,8 @@ void SiteSearch::placeDeclarations() {
     const std::string_view path = paths_[place];
     if (!path.empty()) {
       try {
-        ScriptLines script(disk_.readLines(path), store);
+        const platform::LineList lines = disk_.readLines(path);
+        ScriptLines script(lines);
         for (std::size_t k = i; k < end; ++k) {
           const Entry e = entries_[k];
           const DeclarationPlace found = script.next(e.kind, e.name);
