@@ -1,8 +1,9 @@
 // Fuzz target: any bytes read as a script file, the eight extractors run over its lines, and the
 // include directives searched in its text. Besides crashes it checks what the rules promise: the
 // line list keeps every byte before the first NUL and no line break, the one-pass extraction
-// matches the kinds cut one at a time, details sit where the file pages look for them, and the
-// directive search always moves forward.
+// matches the kinds cut one at a time, details sit where the file pages look for them, the
+// search's second reading (search::ScriptLines) finds every declaration again on a line that cuts
+// to it, and the directive search always moves forward.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "scan/discovery.h"
 #include "scan/extract.h"
 #include "scan/scan_context.h"
+#include "search/script_lines.h"
 
 using namespace tarsel;
 using fuzz::require;
@@ -88,6 +90,24 @@ void checkDeclarations(const model::ProjectTree& tree, model::ProjectNode file,
   }
 }
 
+// The export asks for a file's declarations kind by kind, each kind in the tree's order.
+void checkScriptLines(const model::ProjectTree& tree, model::ProjectNode file,
+                      const platform::LineList& lines) {
+  search::ScriptLines script(lines);
+  for (model::DeclarationKind kind : model::kAllDeclarationKinds) {
+    const model::ProjectNode category = tree.categoryNode(file, kind);
+    int last = 0;
+    for (model::ProjectNode d = tree.firstChild(category); d.valid(); d = tree.nextSibling(d)) {
+      const search::DeclarationPlace place = script.next(kind, tree.text(d));
+      require(place.line > last && static_cast<std::size_t>(place.line) <= lines.size(),
+              "a declaration is not found again after the one before it");
+      const auto cut = scan::cutDeclaration(kind, lines[static_cast<std::size_t>(place.line - 1)]);
+      require(cut && cut->name == tree.text(d), "a declaration's line does not cut to its name");
+      last = place.line;
+    }
+  }
+}
+
 void checkDirectives(std::string_view text) {
   std::size_t at = 0;
   while (const auto directive = scan::nextInclude(text, at)) {
@@ -132,5 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   checkDeclarations(tree, file, lines, !settings.ignoreHeaderFunctions || !header_file,
                     state.statistics);
+  checkScriptLines(tree, file, lines);
   return 0;
 }
