@@ -7,11 +7,14 @@
  * from a server. Nothing is loaded before the field is first used; then the small root, and for
  * each query only the files it needs.
  *
- * The index's order of entries is the order of results within a tier: shorter names first, then
- * by name, then by file. Tiers: the exact name, names that begin with the query, names with a
- * later part that begins with it (after '_' or another sign, at digits, at a capital; queries of
- * three characters or more), comments that hold its words, names within one typo of it (after
- * the first letter; queries of four letters or more). Case is ignored for A-Z.
+ * The ranking is the one rule of src/search/ranking.h, which the language server's workspace
+ * symbols follow too; search.ranking_in_node runs this file's search in Node and compares. The
+ * index's order of entries is the order of results within a tier: shorter names first, then by
+ * name, a definition before its prototypes, then by file. Tiers: the exact name, names that begin
+ * with the query, names with a later part that begins with it (after '_' or another sign, at
+ * digits, at a capital; queries of three characters or more), comments that hold its words,
+ * whole, names with a beginning within one typo of it (the first character kept; queries of four
+ * characters or more). Case is ignored for A-Z.
  * The rules for keys, words and hashes are those of src/search/index_text.cc.
  *
  * Results are built from text nodes only: nothing of the index is ever read as markup.

@@ -1,7 +1,7 @@
 // How a query ranks declarations: the one rule of the site's search box and of the editor's
 // workspace symbols. The box finds its candidates through the index (templates/search.js), the
-// language server looks through every declaration with rank(); tests/search/ranking_node.cmake
-// runs both on one table and compares the orders.
+// language server looks through every declaration with rank(). The test search.ranking_in_node
+// (tests/search.cmake) runs both on one table and compares the orders.
 //
 // The query and the names are compared as keys (keyOf: A-Z lowered, nothing else). An empty
 // query finds every name. A declaration falls into the first of these tiers that holds:
