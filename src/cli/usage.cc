@@ -48,21 +48,6 @@ std::string optionLine(const std::string& names, std::string_view help) {
   return out + wrap(help, kHelpColumn, kHelpColumn);
 }
 
-// "-o, --output DIR" from CLI11's "-o,--output" and the value's name.
-std::string namesText(std::string_view names, std::string_view value) {
-  std::string out;
-  while (!names.empty()) {
-    const auto comma = names.find(',');
-    std::string_view name = names.substr(0, comma);
-    if (!name.empty() && name[0] == '!') name.remove_prefix(1);
-    if (!out.empty()) out += ", ";
-    out += name;
-    names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
-  }
-  if (!value.empty()) out += " " + std::string(value);
-  return out;
-}
-
 std::string optionNames(const CLI::Option& option) {
   std::string names;
   for (const std::string& s : option.get_snames()) names += (names.empty() ? "-" : ",-") + s;
@@ -137,6 +122,20 @@ std::string render(std::vector<Section> sections, bool describe) {
 }
 
 }  // namespace
+
+std::string namesText(std::string_view names, std::string_view value) {
+  std::string out;
+  while (!names.empty()) {
+    const auto comma = names.find(',');
+    std::string_view name = names.substr(0, comma);
+    if (!name.empty() && name[0] == '!') name.remove_prefix(1);
+    if (!out.empty()) out += ", ";
+    out += name;
+    names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+  }
+  if (!value.empty()) out += " " + std::string(value);
+  return out;
+}
 
 std::string commandHelp(const CLI::App& app) {
   const Command* command = commandNamed(app.get_name());

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/command_reference.h"
 #include "cli/command_table.h"
 #include "project/setting_table.h"
 #include "support/run_process.h"
@@ -109,33 +110,81 @@ TEST(CommandLine, EachCommandHasItsOwnHelp) {
         << command.name;
 }
 
-// The manual page and the reference list every option and key the table has.
+// roff writes a minus as \-.
+std::string roffText(std::string_view text) {
+  std::string out;
+  for (char c : text) out += c == '-' ? std::string("\\-") : std::string(1, c);
+  return out;
+}
+
+// Whether a Markdown page shows an option as code: `--uml` or `--wdl yes|no`, not --uml-image.
+bool documents(const std::string& page, std::string_view option) {
+  const std::string code = "`" + std::string(option);
+  return page.find(code + "`") != std::string::npos || page.find(code + " ") != std::string::npos;
+}
+
+// The text between two markers of a page under the source folder is `text`; with
+// TARSEL_UPDATE_REFERENCE set, it is written there instead.
+void expectBlock(std::string_view file, std::string_view begin, std::string_view end,
+                 const std::string& text) {
+  SCOPED_TRACE(std::string(file) + " " + std::string(begin));
+  const std::string path = TARSEL_SOURCE_DIR "/" + std::string(file);
+  std::string page = readFile(path);
+  const auto from = page.find(begin);
+  ASSERT_NE(from, std::string::npos) << "no marker " << begin;
+  const auto start = from + begin.size();
+  const auto to = page.find(end, start);
+  ASSERT_NE(to, std::string::npos) << "no marker " << end;
+  if (std::getenv("TARSEL_UPDATE_REFERENCE")) {
+    page.replace(start, to - start, text);
+    std::ofstream(path, std::ios::binary) << page;
+    return;
+  }
+  EXPECT_EQ(page.substr(start, to - start), text)
+      << file << " is not what the tables make; run "
+      << "TARSEL_UPDATE_REFERENCE=1 build/bin/tarsel_tests --gtest_filter='CommandLine.The*' "
+      << "to write it";
+}
+
+// The manual page, the reference and docs/commands.md list every option and key the tables have.
 TEST(CommandLine, TheManualAndTheReferenceFollowTheTable) {
   const std::string manual = readFile(TARSEL_SOURCE_DIR "/data/man/tarseldoc.1");
+  const std::string reference = readFile(TARSEL_SOURCE_DIR "/docs/commands.md");
   for (const Setting& row : project::settingTable()) {
     if (row.option.empty() || row.option == "MAIN") continue;
     for (std::string_view name : {row.option.substr(row.option.rfind(',') + 1), row.opposite}) {
       if (name.empty()) continue;
-      std::string escaped;  // roff writes a minus as \-
-      for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
-      EXPECT_NE(manual.find(escaped), std::string::npos) << name << " is not in the manual";
+      EXPECT_NE(manual.find(roffText(name)), std::string::npos) << name << " is not in the manual";
+      EXPECT_TRUE(documents(reference, name)) << name << " is not in docs/commands.md";
     }
   }
-  const std::string path = TARSEL_SOURCE_DIR "/docs/project-file.md";
-  std::string page = readFile(path);
-  const std::string begin = "<!-- keys:begin -->\n", end = "<!-- keys:end -->";
-  const auto from = page.find(begin), to = page.find(end);
-  ASSERT_NE(from, std::string::npos);
-  ASSERT_NE(to, std::string::npos);
-  const std::string table = project::referenceTable();
-  if (std::getenv("TARSEL_UPDATE_REFERENCE")) {
-    page.replace(from + begin.size(), to - from - begin.size(), table);
-    std::ofstream(path, std::ios::binary) << page;
-    return;
+  for (const Command& command : commands())
+    for (const OwnOption& o : command.own)
+      EXPECT_TRUE(documents(reference, o.names.substr(o.names.rfind(',') + 1)))
+          << o.names << " is not in docs/commands.md";
+  expectBlock("docs/project-file.md", "<!-- keys:begin -->\n", "<!-- keys:end -->",
+              project::referenceTable());
+}
+
+// The lists of commands in the README, docs/commands.md and the manual page are the command
+// table's, and each command has its hand-written paragraph in each of them.
+TEST(CommandLine, TheCommandListsFollowTheCommandTable) {
+#if !defined(TARSEL_HAVE_PREVIEW) || !defined(TARSEL_HAVE_GRAPH) || !defined(TARSEL_HAVE_LSP)
+  GTEST_SKIP() << "the pages describe the build that has every command";
+#endif
+  for (const GeneratedBlock& block : generatedBlocks())
+    expectBlock(block.file, block.begin, block.end, block.text);
+  const std::string readme = readFile(TARSEL_SOURCE_DIR "/README.md");
+  const std::string reference = readFile(TARSEL_SOURCE_DIR "/docs/commands.md");
+  const std::string manual = readFile(TARSEL_SOURCE_DIR "/data/man/tarseldoc.1");
+  const std::string description = manual.substr(manual.find(".SH DESCRIPTION"));
+  for (const Command& command : commands()) {
+    const std::string name(command.name);
+    EXPECT_NE(readme.find("\n**" + name + "**"), std::string::npos) << name << ": README";
+    EXPECT_NE(reference.find("\n## " + name + "\n"), std::string::npos) << name << ": commands.md";
+    EXPECT_NE(description.find("\n.B " + roffText(name) + "\n"), std::string::npos)
+        << name << ": manual";
   }
-  EXPECT_EQ(page.substr(from + begin.size(), to - from - begin.size()), table)
-      << "docs/project-file.md's key list is not the table's; run this test with "
-         "TARSEL_UPDATE_REFERENCE=1 to write it";
 }
 
 TEST(CommandLine, SlipsGetDidYouMeanAndErrorsReadAlike) {
