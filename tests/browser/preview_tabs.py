@@ -45,7 +45,7 @@ def wait_for(browser, sessions, expression, what):
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
-    tarseldoc, work = sys.argv[1], sys.argv[2]
+    tarseldoc, work = os.path.abspath(sys.argv[1]), sys.argv[2]
     if not (shutil.which('chromium') or shutil.which('chromium-browser')):
         print('no Chromium: skipped')
         sys.exit(77)
