@@ -3,10 +3,10 @@
 //   tarsel_preview_bench [--size S|L] [--runs N] [--idle SECONDS] FOLDER
 //
 // Writes the generated project into FOLDER (new or empty), serves it as `tarseldoc serve` does
-// (the same export, watch and server, on 127.0.0.1), and keeps a reload channel open as a page
-// in a browser would. Each run saves one header with a new title line and times until the
-// channel has said "reload" and the page, fetched again, shows the new title. Then it sits idle
-// and reports the process's CPU time and context switches over that time.
+// (the same export, watch and server, on 127.0.0.1), and asks the reload channel as a page in a
+// browser does, again after each answer. Each run saves one header with a new title line and times
+// until the channel has said "reload" and the page, fetched again, shows the new title. Then it
+// sits idle and reports the process's CPU time and context switches over that time.
 #include <httplib.h>
 #include <sys/resource.h>
 
@@ -57,19 +57,24 @@ Usage usageNow() {
 class ReloadChannel {
  public:
   explicit ReloadChannel(int port) : client_("127.0.0.1", port) {
-    client_.set_read_timeout(3600, 0);
+    client_.set_read_timeout(preview::kChannelWait.count() + 60, 0);
     thread_ = std::thread([this] {
-      client_.Get(std::string(preview::kEventsPath) + "?since=1", [this](const char* d, size_t n) {
-        std::lock_guard lock(mutex_);
-        text_.append(d, n);
-        std::size_t at;
-        while ((at = text_.find("event: reload\n")) != std::string::npos) {
-          text_.erase(0, at + 14);
-          ++reloads_;
+      unsigned long since = 1;
+      for (;;) {
+        {
+          std::lock_guard lock(mutex_);
+          if (stopping_) return;
         }
+        const auto answer =
+            client_.Get(std::string(preview::kEventsPath) + "?since=" + std::to_string(since));
+        if (!answer) continue;
+        const std::string reload = "event: reload\ndata: ";
+        if (answer->body.rfind(reload, 0) != 0) continue;
+        since = std::stoul(answer->body.substr(reload.size()));
+        std::lock_guard lock(mutex_);
+        ++reloads_;
         changed_.notify_all();
-        return !stopping_;
-      });
+      }
     });
   }
   ~ReloadChannel() {
@@ -95,7 +100,6 @@ class ReloadChannel {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::string text_;
   int reloads_ = 0;
   bool stopping_ = false;
 };

@@ -2,13 +2,17 @@
 // after a line break a Host header, then after another the bytes of a page. The target's file,
 // when one is named, must be a plain relative path that cannot climb out, and must resolve inside
 // the site folder of the sandbox, whose links lead both inside and out; only the names that
-// are this machine's pass the Host check; the reload script leaves the page's own bytes whole.
+// are this machine's pass the Host check, on loopback and beyond; the reload channel reads any
+// query without fault and tells a page of another generation to reload; the reload script leaves
+// the page's own bytes whole.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "preview/preview_server.h"
+#include "preview/reload_channel.h"
 #include "preview/request_path.h"
 #include "sandbox.h"
 
@@ -66,15 +70,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(fuzz::liesInside(*found, root) && *found != root, "a served file lies in the site");
   }
 
-  if (preview::hostAllowed(host, "127.0.0.1")) {
+  const auto nameOf = [&] {
     const std::size_t nameEnd =
         !host.empty() && host.front() == '[' ? host.find(']') + 1 : host.find(':');
     std::string name(host.substr(0, nameEnd));
     for (char& c : name)
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return name;
+  };
+  if (preview::hostAllowed(host, "127.0.0.1")) {
+    const std::string name = nameOf();
     require(name == "localhost" || name == "127.0.0.1" || name == "[::1]",
             "only this machine's names pass");
   }
+  static const std::vector<std::string> machine = {"buildhost", "fe80::1"};
+  if (preview::hostAllowed(host, "0.0.0.0", machine)) {
+    const std::string name = nameOf();
+    require(name == "localhost" || name == "127.0.0.1" || name == "[::1]" || name == "0.0.0.0" ||
+                name == "buildhost" || name == "[fe80::1]",
+            "beyond loopback, only this machine's names pass");
+  }
+
+  const preview::ChannelQuery query = preview::channelQueryOf(target);
+  preview::ChannelNews news;
+  news.generation = 3;
+  const auto event = preview::eventDue(query, news);
+  require(event.has_value() == (query.since != 3), "a page of another generation reloads");
 
   const std::string served = preview::withReloadScript(page, 1, host);
   require(served.size() > page.size(), "the script is added");

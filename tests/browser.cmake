@@ -22,3 +22,13 @@ if(TARGET tarselgraph)
                    $<TARGET_FILE:tarseldoc> ${CMAKE_BINARY_DIR}/browser/graph_site)
   set_tests_properties(browser.graph_site PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
+
+# Eight tabs of one live preview: each loads, and each reloads after a save.
+if(TARGET tarselpreview)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME browser.preview_tabs
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/browser/preview_tabs.py
+                   $<TARGET_FILE:tarseldoc> ${CMAKE_BINARY_DIR}/browser/preview_tabs)
+  set_tests_properties(browser.preview_tabs PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+                       RESOURCE_LOCK preview_ports)
+endif()

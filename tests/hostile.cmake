@@ -8,7 +8,8 @@ endif()
 # its row instead of stalling the suite.
 file(GLOB TARSEL_HOSTILE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/hostile/*.cc)
 add_executable(tarsel_hostile ${TARSEL_HOSTILE_SOURCES}
-               ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cc)
+               ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cc
+               ${CMAKE_CURRENT_SOURCE_DIR}/support/run_process.cc)
 target_include_directories(tarsel_hostile PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tarsel_hostile PRIVATE tarselcli GTest::gtest GTest::gtest_main)
 tarsel_warnings(tarsel_hostile)

@@ -54,6 +54,11 @@ class ExportMemory {
 
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               platform::Disk& disk, ExportMemory* memory = nullptr);
+class ProjectOptions;
+// The export of a command line already parsed: settles it (reading the project file again, as
+// each export of a watch must) and exports, into `into` instead of the folder settled when given.
+int exportProject(ProjectOptions& project, std::ostream& err, platform::Disk& disk,
+                  ExportMemory* memory = nullptr, const std::string* into = nullptr);
 int runInit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             platform::Disk& disk);
 int runConfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
-#include "cli/project_options.h"
+#include "cli/command_parser.h"
 #include "cli/usage.h"
 #include "project/settings_report.h"
 
@@ -15,17 +15,17 @@ int runConfig(const std::vector<std::string>& args, std::ostream& out, std::ostr
     printUsageError(err, "config needs what to do: config show");
     return kUsage;
   }
-  CLI::App app;
-  ProjectOptions project(app, "config show");
+  CommandParser parser("config show");
+  ProjectOptions& project = parser.project();
   if (args[0] == "--help" || args[0] == "-h") {
-    out << commandHelp(app);
+    out << commandHelp(parser.app());
     return kOk;
   }
   if (args[0] != "show") {
     printUsageError(err, "unknown config command '" + args[0] + "'; config knows only 'show'");
     return kUsage;
   }
-  if (auto code = project.parse({args.begin() + 1, args.end()}, out, err)) return *code;
+  if (auto code = parser.parse({args.begin() + 1, args.end()}, out, err)) return *code;
   if (auto code = project.settle(err, disk, ProjectOptions::kNeedsNothing)) return *code;
   out << project::reportSettings(project.settings()) << std::flush;
   return kOk;

@@ -1,11 +1,10 @@
 // `tarseldoc coverage`: which declarations lack the comment their page would show, per file and
 // per kind, as text or JSON, with a badge and a threshold for builds.
-#include <CLI/CLI.hpp>
 #include <charconv>
 #include <ostream>
 
 #include "cli/cli.h"
-#include "cli/project_options.h"
+#include "cli/command_parser.h"
 #include "cli/scan_command.h"
 #include "coverage/coverage_badge.h"
 #include "coverage/coverage_collector.h"
@@ -41,12 +40,12 @@ const std::span<const OwnOption> kCoverageOptions = kOwn;
 
 int runCoverage(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 platform::Disk& disk) {
-  CLI::App app;
-  ProjectOptions project(app, "coverage");
+  CommandParser parser("coverage");
+  ProjectOptions& project = parser.project();
   std::string format = "text", badge;
-  addOwnOption(app, kCoverageOptions, "--format", format);
-  addOwnOption(app, kCoverageOptions, "--badge", badge);
-  if (auto code = project.parse(args, out, err)) return *code;
+  parser.own("--format", format);
+  parser.own("--badge", badge);
+  if (auto code = parser.parse(args, out, err)) return *code;
   if (format != "text" && format != "json") {
     printUsageError(err, "--format takes text or json, not '" + format + "'");
     return kUsage;

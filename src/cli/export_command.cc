@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/command_parser.h"
 #include "cli/progress_line.h"
-#include "cli/project_options.h"
 #include "cli/scan_command.h"
 #include "export/export_site.h"
 #include "model/declaration_kind.h"
@@ -75,19 +75,25 @@ const std::span<const OwnOption> kExportOwnOptions;
 #endif
 
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              platform::Disk& disk, [[maybe_unused]] ExportMemory* memory) {
-  // `memory` keeps the include graph between a watch's exports; without the graph it goes unused.
-  CLI::App app;
-  ProjectOptions project(app, "export");
+              platform::Disk& disk, ExportMemory* memory) {
+  CommandParser parser("export");
 #ifdef TARSEL_HAVE_PREVIEW
-  // Taken by the watch before the export runs; listed here so that the help shows it.
+  // Taken by the watch (runExportOrWatch); listed here too so that the help shows it.
   bool watch = false;
-  addOwnOption(app, kExportOwnOptions, "--watch", watch);
+  parser.own("--watch", watch);
 #endif
-  if (auto code = project.parse(args, out, err)) return *code;
-  if (auto code = project.settle(err, disk, ProjectOptions::kNeedsMainAndOutput)) return *code;
+  if (auto code = parser.parse(args, out, err)) return *code;
+  return exportProject(parser.project(), err, disk, memory);
+}
+
+int exportProject(ProjectOptions& project, std::ostream& err, platform::Disk& disk,
+                  [[maybe_unused]] ExportMemory* memory, const std::string* into) {
+  // `memory` keeps the include graph between a watch's exports; without the graph it goes unused.
+  if (auto code = project.settle(
+          err, disk, into ? ProjectOptions::kNeedsMain : ProjectOptions::kNeedsMainAndOutput))
+    return *code;
   const project::ProjectSettings& values = project.settings().values;
-  const std::string outputFolder = *values.output;
+  const std::string outputFolder = into ? *into : *values.output;
 
   model::ProjectTree tree;
   scan::ScanState state;

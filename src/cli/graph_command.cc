@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
-#include "cli/project_options.h"
+#include "cli/command_parser.h"
 #include "cli/scan_command.h"
 #include "graph/drawing.h"
 #include "graph/graph_site.h"
@@ -27,13 +27,13 @@ const std::span<const OwnOption> kGraphOptions = kOwn;
 
 int runGraph(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              platform::Disk& disk) {
-  CLI::App app;
-  ProjectOptions project(app, "graph");
+  CommandParser parser("graph");
+  ProjectOptions& project = parser.project();
   std::string output;
   bool noReduce = false;
-  addOwnOption(app, kGraphOptions, "-o,--output", output);
-  addOwnOption(app, kGraphOptions, "--no-reduce", noReduce);
-  if (auto code = project.parse(args, out, err)) return *code;
+  parser.own("-o,--output", output);
+  parser.own("--no-reduce", noReduce);
+  if (auto code = parser.parse(args, out, err)) return *code;
   if (auto code = project.settle(err, disk)) return *code;
   if (output.empty()) {
     printUsageError(err, "graph needs the output file: -o FILE");

@@ -1,16 +1,19 @@
 // `tarseldoc init MAIN [--config FILE] [--force]`: writes a project file with every key and its
-// default, `main` filled in.
+// default, `main` and `output` filled in.
 #include <filesystem>
 #include <ostream>
 
 #include "cli/cli.h"
-#include "cli/project_options.h"
+#include "cli/command_parser.h"
 #include "project/effective_settings.h"
 #include "project/project_file.h"
 
 namespace tarsel::cli {
 
 namespace {
+
+// The export folder init writes, relative to the file's folder.
+constexpr std::string_view kInitOutput = "site";
 
 const OwnOption kOwn[] = {
     {"--config", "FILE", "the project file to write (default: tarseldoc.toml beside MAIN)",
@@ -24,14 +27,13 @@ const std::span<const OwnOption> kInitOptions = kOwn;
 
 int runInit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             platform::Disk& disk) {
-  CLI::App app;
-  prepareApp(app, "init");
+  CommandParser parser("init");
   std::string main, file;
   bool force = false;
-  app.add_option("MAIN", main);
-  addOwnOption(app, kInitOptions, "--config", file);
-  addOwnOption(app, kInitOptions, "--force", force);
-  if (auto code = parseCommandLine(app, args, out, err)) return *code;
+  parser.app().add_option("MAIN", main);
+  parser.own("--config", file);
+  parser.own("--force", force);
+  if (auto code = parser.parse(args, out, err)) return *code;
   if (main.empty()) {
     printUsageError(err, "init needs the main file");
     return kUsage;
@@ -47,6 +49,8 @@ int runInit(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (folder.empty() && !main.empty() && main[0] == '/')
     folder = std::filesystem::current_path().string();
   project.settings.main = project::relativeTo(folder, main);
+  // The site goes beside the file, so that `export` in its folder needs nothing more.
+  project.settings.output = std::string(kInitOutput);
   try {
     if (disk.isFolder(file)) {
       err << "tarseldoc: \"" << file << "\" is a folder\n";

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
-#include "cli/project_options.h"
+#include "cli/command_parser.h"
 #include "lsp/language_server.h"
 
 namespace tarsel::cli {
@@ -20,17 +20,16 @@ const std::span<const OwnOption> kLspOptions = kOwn;
 
 int runLsp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            platform::Disk& disk) {
-  CLI::App app;
-  prepareApp(app, "lsp");
+  CommandParser parser("lsp");
   bool stdio = false;
-  addOwnOption(app, kLspOptions, "--stdio", stdio);
+  parser.own("--stdio", stdio);
   // The editor names the files; a word here is a slip, not a main file.
   for (const std::string& arg : args)
     if (arg.empty() || arg[0] != '-') {
       printUsageError(err, "lsp takes no file (the editor names the files): '" + arg + "'");
       return kUsage;
     }
-  if (auto code = parseCommandLine(app, args, out, err)) return *code;
+  if (auto code = parser.parse(args, out, err)) return *code;
   return lsp::serve(std::cin, out, err, disk);
 }
 

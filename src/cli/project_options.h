@@ -3,17 +3,17 @@
 // override the file. The options are the table of settings' own (src/project/setting_table.cc):
 // each row with a command-line option becomes one here, with its help.
 //
-// A command file uses them like this:
+// A command gets them, with its own options, from its CommandParser (command_parser.h):
 //
 //   int runCoverage(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
 //                   platform::Disk& disk) {
-//     CLI::App app;
-//     ProjectOptions project(app, "coverage");  // MAIN, --config, --wdl, --kinds, ...
+//     CommandParser parser("coverage");              // MAIN, --config, --wdl, --kinds, ...
 //     std::string format = "text";
-//     addOwnOption(app, kCoverageOptions, "--format", format);      // the command's own options
-//     if (auto code = project.parse(args, out, err)) return *code;
+//     parser.own("--format", format);                // the command's own options
+//     if (auto code = parser.parse(args, out, err)) return *code;
+//     ProjectOptions& project = parser.project();
 //     if (auto code = project.settle(err, disk)) return *code;
-//     const project::EffectiveSettings& s = project.settings();      // values and their origins
+//     const project::EffectiveSettings& s = project.settings();  // values and their origins
 //     ...
 //   }
 //

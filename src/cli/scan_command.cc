@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/command_parser.h"
 #include "cli/progress_line.h"
-#include "cli/project_options.h"
 #include "cli/scan_report.h"
 #include "platform/terminal.h"
 #include "scan/scan_project.h"
@@ -55,9 +55,9 @@ int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& stat
 
 int runScan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             platform::Disk& disk) {
-  CLI::App app;
-  ProjectOptions project(app, "scan");
-  if (auto code = project.parse(args, out, err)) return *code;
+  CommandParser parser("scan");
+  ProjectOptions& project = parser.project();
+  if (auto code = parser.parse(args, out, err)) return *code;
   if (auto code = project.settle(err, disk)) return *code;
   const project::ProjectSettings& values = project.settings().values;
   model::ProjectTree tree;

@@ -1,17 +1,16 @@
 // `tarseldoc serve` and `tarseldoc export --watch`: the export runs again whenever a file it read
 // changes; serve also shows the site to the browser and has open pages reload by themselves.
 #ifdef TARSEL_HAVE_PREVIEW
-#include <CLI/CLI.hpp>
-#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <random>
-#include <sstream>
 
 #include "cli/cli.h"
-#include "cli/project_options.h"
+#include "cli/command_parser.h"
 #include "platform/browser.h"
 #include "platform/folder_watch.h"
 #include "platform/interrupt.h"
@@ -66,9 +65,44 @@ class ScratchFolder {
   std::string path_;
 };
 
+// Where the opener's failure to start a browser is told: the error stream while the command runs,
+// nowhere once it has ended (the opener is waited for on a thread of its own).
+class BrowserFailures {
+ public:
+  BrowserFailures(std::ostream& err, std::string url) : shared_(std::make_shared<Shared>()) {
+    shared_->err = &err;
+    shared_->url = std::move(url);
+  }
+  ~BrowserFailures() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->err = nullptr;
+  }
+  BrowserFailures(const BrowserFailures&) = delete;
+  BrowserFailures& operator=(const BrowserFailures&) = delete;
+
+  platform::BrowserFailed reporter() const {
+    return [shared = shared_](const std::string& reason) {
+      std::lock_guard lock(shared->mutex);
+      if (shared->err)
+        *shared->err << "tarseldoc: could not start a browser (" + reason + "); open " +
+                            shared->url + " yourself\n"
+                     << std::flush;
+    };
+  }
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    std::ostream* err = nullptr;
+    std::string url;
+  };
+  std::shared_ptr<Shared> shared_;
+};
+
 struct LiveOptions {
-  std::vector<std::string> exportArgs;  // for `export`, -o included
+  ProjectOptions* project = nullptr;  // the command line, parsed; settled again for each export
   std::string outputFolder;
+  bool outputGiven = true;  // false: a temporary folder, whatever the project file says
   bool serve = false;
   std::optional<int> port;
   std::string bind;
@@ -103,10 +137,10 @@ int runLive(const LiveOptions& o, std::ostream& out, std::ostream& err) {
   int lastCode = kOk;
   ExportMemory memory;
   preview::ExportJob job = [&](platform::Disk& recording, std::ostream& messages) {
-    std::ostringstream ignored;
     std::unique_lock<std::shared_mutex> hold;
     if (server) hold = server->holdFiles();
-    lastCode = runExport(o.exportArgs, ignored, messages, recording, &memory);
+    lastCode = exportProject(*o.project, messages, recording, &memory,
+                             o.outputGiven ? nullptr : &o.outputFolder);
     return lastCode == kOk;
   };
   preview::LiveExport live(job, {o.outputFolder, {}}, disk, *watch);
@@ -126,12 +160,16 @@ int runLive(const LiveOptions& o, std::ostream& out, std::ostream& err) {
     return kUsage;
   }
   publish(first);
+  std::optional<BrowserFailures> browserFailures;
   if (server) {
     out << "tarseldoc: serving \"" << o.outputFolder << "\" at " << server->url()
         << " (Ctrl-C ends)\n"
         << std::flush;
-    if (o.open && !platform::openInBrowser(server->url()))
-      err << "tarseldoc: could not start a browser; open " << server->url() << " yourself\n";
+    if (o.open) {
+      browserFailures.emplace(err, server->url());
+      if (!platform::openInBrowser(server->url(), browserFailures->reporter()))
+        err << "tarseldoc: could not start a browser; open " << server->url() << " yourself\n";
+    }
   } else {
     const std::size_t folders = live.watchedFolders().size();
     out << "tarseldoc: watching " << folders << (folders == 1 ? " folder" : " folders")
@@ -141,30 +179,6 @@ int runLive(const LiveOptions& o, std::ostream& out, std::ostream& err) {
   while (auto report = live.next()) publish(*report);
   out << "tarseldoc: stopped\n" << std::flush;
   return kOk;
-}
-
-// The arguments less the options that belong to the watch or the server, for `export` itself.
-std::vector<std::string> exportArguments(const std::vector<std::string>& args) {
-  static const std::pair<std::string_view, bool> kOwn[] = {
-      {"--watch", false}, {"--open", false}, {"--port", true}, {"--bind", true}};
-  std::vector<std::string> kept;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--") {
-      kept.insert(kept.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-      break;
-    }
-    bool own = false;
-    for (const auto& [name, takesValue] : kOwn) {
-      if (args[i] == name) {
-        own = true;
-        if (takesValue) ++i;
-      } else if (takesValue && args[i].rfind(std::string(name) + "=", 0) == 0) {
-        own = true;
-      }
-    }
-    if (!own) kept.push_back(args[i]);
-  }
-  return kept;
 }
 
 const OwnOption kOwn[] = {
@@ -179,32 +193,31 @@ const std::span<const OwnOption> kServeOptions = kOwn;
 
 int runExportOrWatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      platform::Disk& disk) {
-  const bool watch = std::any_of(args.begin(), std::find(args.begin(), args.end(), "--"),
-                                 [](const std::string& arg) { return arg == "--watch"; });
-  if (!watch) return runExport(args, out, err, disk);
-  CLI::App app;
-  ProjectOptions project(app, "export");
-  bool watchGiven = false;
-  addOwnOption(app, kExportOwnOptions, "--watch", watchGiven);
-  if (auto code = project.parse(args, out, err)) return *code;
+  CommandParser parser("export");
+  bool watch = false;
+  parser.own("--watch", watch);
+  if (auto code = parser.parse(args, out, err)) return *code;
+  ProjectOptions& project = parser.project();
+  if (!watch) return exportProject(project, err, disk);
   if (auto code = project.settle(err, disk, ProjectOptions::kNeedsMainAndOutput)) return *code;
   LiveOptions o;
+  o.project = &project;
   o.outputFolder = *project.settings().values.output;
-  o.exportArgs = exportArguments(args);
   return runLive(o, out, err);
 }
 
 int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              platform::Disk& disk) {
-  CLI::App app;
-  ProjectOptions project(app, "serve");
+  CommandParser parser("serve");
+  ProjectOptions& project = parser.project();
   LiveOptions o;
   o.serve = true;
+  o.project = &project;
   std::string port;
-  auto* portOption = addOwnOption(app, kServeOptions, "--port", port);
-  addOwnOption(app, kServeOptions, "--bind", o.bind);
-  addOwnOption(app, kServeOptions, "--open", o.open);
-  if (auto code = project.parse(args, out, err)) return *code;
+  auto* portOption = parser.own("--port", port);
+  parser.own("--bind", o.bind);
+  parser.own("--open", o.open);
+  if (auto code = parser.parse(args, out, err)) return *code;
   if (portOption->count()) {
     int number = 0;
     const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
@@ -215,11 +228,11 @@ int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostre
     o.port = number;
   }
   if (auto code = project.settle(err, disk, ProjectOptions::kNeedsMain)) return *code;
-  o.exportArgs = exportArguments(args);
   // Without -o the site goes into a temporary folder, removed at the end, whatever the project
   // file says: a preview does not write over the real site unless asked to.
   std::optional<ScratchFolder> scratch;
-  if (app.get_option("--output")->count() > 0) {
+  o.outputGiven = project.given(project::Key::Output);
+  if (o.outputGiven) {
     o.outputFolder = *project.settings().values.output;
   } else {
     scratch.emplace();
@@ -228,7 +241,6 @@ int runServe(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return kFailed;
     }
     o.outputFolder = scratch->path();
-    o.exportArgs.insert(o.exportArgs.begin(), {"-o", o.outputFolder});
   }
   return runLive(o, out, err);
 }

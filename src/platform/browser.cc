@@ -11,15 +11,20 @@ extern char** environ;
 
 namespace tarsel::platform {
 
-bool openInBrowser(const std::string& url) {
+bool openInBrowser(const std::string& url, BrowserFailed failed) {
   std::string program = "xdg-open";
   char* const argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
   if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  // The opener may take a while; it is waited for on the side so that it leaves no zombie.
-  std::thread([pid] {
+  // The opener may take a while; it is waited for on the side so that it leaves no zombie, and
+  // so that its failure to start a browser is heard.
+  std::thread([pid, program, failed = std::move(failed)] {
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    if (::waitpid(pid, &status, 0) != pid || !failed) return;
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+      failed(program + " ended with exit status " + std::to_string(WEXITSTATUS(status)));
+    else if (WIFSIGNALED(status))
+      failed(program + " was ended by signal " + std::to_string(WTERMSIG(status)));
   }).detach();
   return true;
 }

@@ -8,7 +8,7 @@
 
 namespace tarsel::platform {
 
-bool openInBrowser(const std::string& url) {
+bool openInBrowser(const std::string& url, BrowserFailed) {
   const std::optional<std::wstring> wide = fromCodePage(url);
   if (!wide) return false;
   // The shell picks the program the user chose for web addresses; it returns once that started.

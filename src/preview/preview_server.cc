@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/disk.h"
+#include "platform/machine_names.h"
 #include "platform/socket_options.h"
 #include "platform/text.h"
 #include "preview/request_path.h"
@@ -20,8 +21,6 @@ namespace {
 
 // How many ports after the default are tried when it is taken.
 constexpr int kPortsToTry = 100;
-// An idle reload channel sends a comment this often, so that a closed page's connection ends.
-constexpr auto kHeartbeat = std::chrono::seconds(20);
 
 std::string lowerAscii(std::string_view text) {
   std::string lower(text);
@@ -44,19 +43,6 @@ std::string describe(std::chrono::milliseconds limit) {
   return std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds");
 }
 
-// One data line of a server-sent event cannot hold a line break.
-std::string eventOf(std::string_view name, std::string_view data) {
-  std::string event = "event: " + std::string(name) + "\n";
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t end = data.find_first_of("\r\n", at);
-    event += "data: " + std::string(data.substr(at, end - at)) + "\n";
-    if (end == std::string_view::npos) break;
-    at = end + 1;
-  }
-  return event + "\n";
-}
-
 }  // namespace
 
 bool isLoopbackAddress(std::string_view address) {
@@ -77,7 +63,8 @@ bool isLoopbackAddress(std::string_view address) {
          (std::memcmp(bytes, kMappedV4, 12) == 0 && bytes[12] == 127);
 }
 
-bool hostAllowed(std::string_view host, std::string_view boundAddress) {
+bool hostAllowed(std::string_view host, std::string_view boundAddress,
+                 std::span<const std::string> machineNames) {
   // The name, then nothing or a port: "[::1]:8000" → "[::1]", "localhost:8000" → "localhost".
   std::size_t nameEnd = host.find(':');
   if (!host.empty() && host.front() == '[') {
@@ -93,8 +80,13 @@ bool hostAllowed(std::string_view host, std::string_view boundAddress) {
       return false;
   }
   const std::string lower = lowerAscii(name);
-  return !lower.empty() && (lower == "localhost" || lower == "127.0.0.1" || lower == "[::1]" ||
-                            lower == lowerAscii(hostForm(boundAddress)));
+  if (lower.empty()) return false;
+  if (lower == "localhost" || lower == "127.0.0.1" || lower == "[::1]" ||
+      lower == lowerAscii(hostForm(boundAddress)))
+    return true;
+  for (const std::string& machine : machineNames)
+    if (!machine.empty() && lower == lowerAscii(hostForm(machine))) return true;
+  return false;
 }
 
 std::string withReloadScript(std::string_view page, unsigned long generation,
@@ -106,17 +98,7 @@ std::string withReloadScript(std::string_view page, unsigned long generation,
         "margin:0;padding:1em;background:#b00020;color:#fff;white-space:pre-wrap;"
         "z-index:2147483647\">" +
         platform::escapeMarkup(error) + "</pre>";
-  // The page keeps its place; a failed export shows its message over the page until the next
-  // good one reloads it.
-  added += "<script>(function(){var s=new EventSource(\"" + std::string(kEventsPath) +
-           "?since=" + std::to_string(generation) +
-           "\");s.addEventListener(\"reload\",function(){s.close();location.reload();});"
-           "s.addEventListener(\"failed\",function(e){var p=document.getElementById("
-           "\"tarseldoc-preview-error\");if(!p){p=document.createElement(\"pre\");"
-           "p.id=\"tarseldoc-preview-error\";p.style.cssText=\"position:fixed;top:0;left:0;"
-           "right:0;margin:0;padding:1em;background:#b00020;color:#fff;white-space:pre-wrap;"
-           "z-index:2147483647\";document.body.appendChild(p);}p.textContent=e.data;});})();"
-           "</script>";
+  added += pageChannelScript(generation);
   const std::string lower = lowerAscii(page);
   const std::size_t body = lower.rfind("</body>");
   std::string out;
@@ -140,8 +122,8 @@ class PreviewServer::Impl {
     // One request per connection: a connection kept open would be polled while it idles.
     server_.set_keep_alive_max_count(1);
     server_.set_payload_max_length(64 * 1024);
-    // Each open page holds a reload channel on a thread of its own.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // A reload channel waits on a thread for a while; at most half of them wait at once.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       answer(req, res);
       return httplib::Server::HandlerResponse::Handled;
@@ -151,6 +133,8 @@ class PreviewServer::Impl {
   std::optional<std::string> start(const std::string& address, std::optional<int> port,
                                    int& bound) {
     address_ = address;
+    // Beyond loopback, this machine's own names reach it too; other names stay refused.
+    if (!isLoopbackAddress(address)) machineNames_ = platform::thisMachineNames();
     const int first = port.value_or(kDefaultPort);
     const int last = port ? first : first + kPortsToTry - 1;
     std::string problem;
@@ -190,8 +174,8 @@ class PreviewServer::Impl {
 
   void exportSucceeded(bool siteChanged) {
     std::lock_guard lock(stateMutex_);
-    if (siteChanged || !error_.empty()) ++generation_;
-    error_.clear();
+    if (siteChanged || !news_.failure.empty()) ++news_.generation;
+    news_.failure.clear();
     changed_.notify_all();
   }
 
@@ -199,8 +183,8 @@ class PreviewServer::Impl {
     while (!message.empty() && message.back() == '\n') message.pop_back();
     if (message.empty()) message = "The export failed.";
     std::lock_guard lock(stateMutex_);
-    error_ = std::move(message);
-    ++errorSerial_;
+    news_.failure = std::move(message);
+    ++news_.failureSerial;
     changed_.notify_all();
   }
 
@@ -232,7 +216,7 @@ class PreviewServer::Impl {
       res.set_content("Bad Request\n", "text/plain");
       return;
     }
-    if (!hostAllowed(req.get_header_value("Host"), address_)) {
+    if (!hostAllowed(req.get_header_value("Host"), address_, machineNames_)) {
       res.status = 403;
       res.set_content("Forbidden\n", "text/plain");
       return;
@@ -244,7 +228,12 @@ class PreviewServer::Impl {
       return;
     }
     const std::string_view target = req.target;
-    if (target.substr(0, target.find('?')) == kEventsPath) return events(req, res);
+    const std::string_view path = target.substr(0, target.find('?'));
+    if (path == kEventsPath) return events(req, res);
+    if (path == kChannelScriptPath) {
+      res.set_content(std::string(channelScript()), "text/javascript");
+      return;
+    }
     const std::optional<std::string> relative = sitePathOf(target);
     std::optional<std::string> file;
     std::string bytes;
@@ -268,12 +257,13 @@ class PreviewServer::Impl {
     const std::string_view type = contentTypeOf(*file);
     if (type == "text/html") {
       std::lock_guard lock(stateMutex_);
-      bytes = withReloadScript(bytes, generation_, error_);
+      bytes = withReloadScript(bytes, news_.generation, news_.failure);
     }
     res.set_content(std::move(bytes), std::string(type).c_str());
   }
 
-  // The reload channel: server-sent events, from this server's own pages only.
+  // The reload channel, for this server's own pages only: one event when one is due, else after
+  // a while a comment that says there is none yet.
   void events(const httplib::Request& req, httplib::Response& res) {
     if (req.has_header("Origin")) {
       const std::string origin = req.get_header_value("Origin");
@@ -281,44 +271,32 @@ class PreviewServer::Impl {
       const std::size_t portAt = origin.rfind(':');
       if (origin.rfind(prefix, 0) != 0 || portAt == std::string::npos || portAt < prefix.size() ||
           origin.substr(portAt + 1) != std::to_string(port_) ||
-          !hostAllowed(origin.substr(prefix.size()), address_)) {
+          !hostAllowed(origin.substr(prefix.size()), address_, machineNames_)) {
         res.status = 403;
         res.set_content("Forbidden\n", "text/plain");
         return;
       }
     }
-    struct Seen {
-      unsigned long generation = 0;
-      unsigned long errorSerial = 0;
-    };
-    auto seen = std::make_shared<Seen>();
-    try {
-      seen->generation = std::stoul(req.get_param_value("since"));
-    } catch (const std::exception&) {
-      seen->generation = 0;
+    const ChannelQuery query = channelQueryOf(req.target);
+    std::unique_lock lock(stateMutex_);
+    const auto due = [&] { return stopping_ || eventDue(query, news_).has_value(); };
+    // A thread waits only while others stay free for files.
+    bool waited = false;
+    if (!due() && query.wait && waitingChannels_ < kWaitingChannels) {
+      ++waitingChannels_;
+      changed_.wait_for(lock, kChannelWait, due);
+      --waitingChannels_;
+      waited = true;
     }
-    res.set_chunked_content_provider(
-        "text/event-stream", [this, seen](std::size_t, httplib::DataSink& sink) {
-          std::string message;
-          {
-            std::unique_lock lock(stateMutex_);
-            const bool woke = changed_.wait_for(lock, kHeartbeat, [&] {
-              return stopping_ || generation_ != seen->generation ||
-                     (!error_.empty() && errorSerial_ != seen->errorSerial);
-            });
-            if (stopping_) return false;
-            if (!woke) {
-              message = ": still here\n\n";
-            } else if (generation_ != seen->generation) {
-              seen->generation = generation_;
-              message = eventOf("reload", std::to_string(generation_));
-            } else {
-              seen->errorSerial = errorSerial_;
-              message = eventOf("failed", error_);
-            }
-          }
-          return sink.write(message.data(), message.size());
-        });
+    std::string answer;
+    if (auto event = eventDue(query, news_)) {
+      answer = std::move(*event);
+      if (query.since == news_.generation)
+        res.set_header(std::string(kFailedHeader), std::to_string(news_.failureSerial));
+    } else {
+      answer = waited ? kNothingYet : kAskLater;
+    }
+    res.set_content(std::move(answer), "text/event-stream");
   }
 
   std::string folder_, root_, address_;
@@ -329,10 +307,10 @@ class PreviewServer::Impl {
   int port_ = 0;
   std::mutex stateMutex_;
   std::condition_variable changed_;
-  unsigned long generation_ = 1;
-  unsigned long errorSerial_ = 0;
-  std::string error_;
+  ChannelNews news_;
+  int waitingChannels_ = 0;
   bool stopping_ = false;
+  std::vector<std::string> machineNames_;
 };
 
 PreviewServer::PreviewServer(std::string folder, std::chrono::milliseconds startLimit)

@@ -7,15 +7,16 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "preview/reload_channel.h"
+
 namespace tarsel::preview {
 
 inline constexpr int kDefaultPort = 8000;
-// Where the pages' reload channel listens; no exported file can have this name.
-inline constexpr std::string_view kEventsPath = "/__tarseldoc/events";
 // How long start() waits for the server's thread to listen.
 inline constexpr std::chrono::milliseconds kStartLimit{10'000};
 
@@ -59,8 +60,10 @@ class PreviewServer {
 bool isLoopbackAddress(std::string_view address);
 
 // The host names a request may carry in its Host header (DNS rebinding is refused): localhost,
-// 127.0.0.1, [::1] and the address listened on.
-bool hostAllowed(std::string_view host, std::string_view boundAddress);
+// 127.0.0.1, [::1], the address listened on and, for a server that listens beyond loopback,
+// `machineNames`: this machine's host name and addresses (platform::thisMachineNames()).
+bool hostAllowed(std::string_view host, std::string_view boundAddress,
+                 std::span<const std::string> machineNames = {});
 
 // The page as served: the reload script (and the error, HTML-escaped, when there is one) put in
 // before the last "</body>", or at the end when there is none.

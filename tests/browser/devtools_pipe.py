@@ -3,6 +3,7 @@ clock, so pages that hold a connection open (the preview server's reload channel
 obstacle. Used by the browser checks and the search bench."""
 import json
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -32,6 +33,7 @@ class Browser:
         os.close(to_browser_r)
         os.close(from_browser_w)
         self.buffer = b''
+        self.timeout = None  # seconds to wait for a word from the browser; None: for ever
         self.next_id = 0
         self.events = []
         target = self.call('Target.createTarget', {'url': 'about:blank'})['targetId']
@@ -43,12 +45,16 @@ class Browser:
         self.next_id += 1
         message = {'id': self.next_id, 'method': method, 'params': params or {}}
         if session:
-            message['sessionId'] = self.session
+            message['sessionId'] = self.session if session is True else session
         os.write(self.to_browser, json.dumps(message).encode() + b'\0')
         return self.next_id
 
     def receive(self):
         while b'\0' not in self.buffer:
+            if self.timeout is not None:
+                ready, _, _ = select.select([self.from_browser], [], [], self.timeout)
+                if not ready:
+                    raise RuntimeError('the browser said nothing for %g s' % self.timeout)
             chunk = os.read(self.from_browser, 1 << 20)
             if not chunk:
                 raise RuntimeError('the browser ended')
@@ -72,9 +78,22 @@ class Browser:
         while not any(e.get('method') == 'Page.loadEventFired' for e in self.events):
             self.events.append(self.receive())
 
-    def evaluate(self, expression):
+    def new_tab(self, url, before=None):
+        """Opens `url` in a tab of its own, without waiting for it to load, after running the
+        script `before` in each of its documents first; returns its session."""
+        target = self.call('Target.createTarget', {'url': 'about:blank'})['targetId']
+        session = self.call('Target.attachToTarget',
+                            {'targetId': target, 'flatten': True})['sessionId']
+        if before:
+            self.call('Page.enable', session=session)
+            self.call('Page.addScriptToEvaluateOnNewDocument', {'source': before},
+                      session=session)
+        self.send('Page.navigate', {'url': url}, session)  # its answer may come late, or never
+        return session
+
+    def evaluate(self, expression, session=True):
         result = self.call('Runtime.evaluate', {'expression': expression, 'awaitPromise': True,
-                                                'returnByValue': True}, session=True)
+                                                'returnByValue': True}, session=session)
         if 'exceptionDetails' in result:
             raise RuntimeError(json.dumps(result['exceptionDetails']))
         return result['result']['value']

@@ -278,6 +278,26 @@ TEST(ProjectCommands, InitWritesOnceAndKeepsTheOldFileWhenForced) {
             "information.\n");
 }
 
+// The walk-through at the top of docs/project-file.md, run as written: init, then export in the
+// file's folder with no argument at all.
+TEST(ProjectCommands, TheProjectFileWalkThroughWorksAsWritten) {
+  const std::string doc = readFile(TARSEL_SOURCE_DIR "/docs/project-file.md");
+  const std::string init = "tarseldoc init game/starfall.c ";
+  const std::string exportIn = "cd game && tarseldoc export ";
+  ASSERT_NE(doc.find("```sh\n" + init), std::string::npos) << "the walk-through has changed";
+  ASSERT_NE(doc.find("\n" + exportIn), std::string::npos) << "the walk-through has changed";
+  TempFolder t;
+  writeProject(t, "game");
+  std::filesystem::rename(t / "game/main.c", t / "game/starfall.c");
+  const auto written = runProcess(TARSELDOC_EXE, {"init", "game/starfall.c"}, t.path());
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  const auto exported = runProcess(TARSELDOC_EXE, {"export"}, t / "game");
+  EXPECT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_TRUE(exists(t / "game/site/index.html"));
+  EXPECT_TRUE(exists(t / "game/site/starfall.c.html"));
+  EXPECT_NE(readFile(t / "game/tarseldoc.toml").find("\noutput = \"site\""), std::string::npos);
+}
+
 // A file that cannot be written, or kept: the message names it and why, and the old one stays.
 TEST(ProjectCommands, InitLeavesTheOldFileWhenItCannotWrite) {
   TempFolder t;

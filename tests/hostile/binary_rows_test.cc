@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "child_process.h"
+#include "hostile_support.h"
 #include "scan/scan_fixture.h"
 
 namespace tarsel::hostile {
@@ -85,7 +85,7 @@ TEST(HostileBinary, AnExecutableThroughTheCommandLine) {
   testing::TempFolder folder;
   const std::string program = testing::readFile(TARSELDOC_EXE);
   folder.write("game.c", program);
-  const ChildResult r = runTarseldoc({"scan", folder / "game.c", "--wdl", "no"});
+  const ProcessResult r = runTarseldoc({"scan", folder / "game.c", "--wdl", "no"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("Lines: " + std::to_string(linesOf(program)) + "\n"), std::string::npos);
 }

@@ -33,9 +33,9 @@ TEST(HostileExportFaults, TheDiskFillsUpHalfWay) {
     limit = std::max(limit, after.at(small).size());
   limit += 512;
   ASSERT_GT(after.at("big.h.html").size(), limit);
-  ChildLimits limits;
+  ProcessLimits limits;
   limits.fileSizeBytes = static_cast<long long>(limit);
-  const ChildResult r = p.exportTo(out, {"--footline", "second"}, limits);
+  const ProcessResult r = p.exportTo(out, {"--footline", "second"}, limits);
 
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find(out + "/big.h.html"), std::string::npos) << r.err;
@@ -62,9 +62,9 @@ TEST(HostileExportFaults, TheExportFolderIsReadOnly) {
   const auto before = filesIn(out);
   fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  ChildLimits limits;
+  ProcessLimits limits;
   limits.asNobody = runningAsRoot();
-  const ChildResult r = p.exportTo(out, {"--footline", "second"}, limits);
+  const ProcessResult r = p.exportTo(out, {"--footline", "second"}, limits);
   fs::permissions(out, fs::perms::owner_all, fs::perm_options::add);
 
   EXPECT_EQ(r.exitCode, 1) << r.err;

@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 
-#include "child_process.h"
 #include "export/export_site.h"
 #include "hostile_support.h"
 #include "platform/path.h"
@@ -196,7 +195,7 @@ struct ProgramCopy {
 TEST(HostileExportPlaces, TheExportFolderIsTheProgramFolder) {
   ProgramCopy p;
   const auto before = snapshot(p.bin);
-  const ChildResult r = runChild(p.program, {"export", p.main, "-o", p.bin, "--wdl", "no"});
+  const ProcessResult r = runProcess(p.program, {"export", p.main, "-o", p.bin, "--wdl", "no"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("Image directory for the css could not be copied!"), std::string::npos);
   const auto now = snapshot(p.bin);
@@ -214,7 +213,7 @@ TEST(HostileExportPlaces, TheExportFolderIsInsideTheTemplateImgFolder) {
   const std::string out = p.bin + "/img/site";
   fs::create_directories(out);
   for (int run = 1; run <= 2; ++run) {
-    const ChildResult r = runChild(p.program, {"export", p.main, "-o", out, "--wdl", "no"});
+    const ProcessResult r = runProcess(p.program, {"export", p.main, "-o", out, "--wdl", "no"});
     ASSERT_EQ(r.exitCode, 0) << "run " << run << ": " << r.err;
     if (run == 1) {
       EXPECT_TRUE(fs::exists(out + "/img/star.svg"));

@@ -73,4 +73,8 @@ std::string exampleFolder() {
   return std::string(TARSEL_SOURCE_DIR) + "/examples/starfall/";
 }
 
+ProcessResult runTarseldoc(const std::vector<std::string>& args, const ProcessLimits& limits) {
+  return runProcess(TARSELDOC_EXE, args, "", limits);
+}
+
 }  // namespace tarsel::hostile

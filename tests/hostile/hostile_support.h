@@ -5,10 +5,21 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/disk.h"
+#include "support/run_process.h"
 
 namespace tarsel::hostile {
+
+using testing::canRunAsNobody;
+using testing::ProcessLimits;
+using testing::ProcessResult;
+using testing::runningAsRoot;
+using testing::runProcess;
+
+// The command line under test, in a process of its own.
+ProcessResult runTarseldoc(const std::vector<std::string>& args, const ProcessLimits& limits = {});
 
 // Every entry below `folder` (its path relative to the folder) with what it is: "folder",
 // "link -> target", or the file's bytes. Entries below `skip` (absolute, may be empty) are left

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "child_process.h"
 #include "hostile_support.h"
 #include "scan/scan_fixture.h"
 
@@ -53,7 +52,7 @@ TEST(HostileIncludes, AChainOf100000FilesThroughTheCommandLine) {
   folder.write("main.c", "#include \"" + header(0) + "\"\n");
   for (int i = 0; i < n; ++i)
     folder.write(header(i), i + 1 < n ? "#include \"" + header(i + 1) + "\"\n" : "");
-  const ChildResult r = runTarseldoc({"scan", folder / "main.c", "--wdl", "no"});
+  const ProcessResult r = runTarseldoc({"scan", folder / "main.c", "--wdl", "no"});
   ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
   EXPECT_NE(r.out.find("Header files: 100000\n"), std::string::npos);
 }

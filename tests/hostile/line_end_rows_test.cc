@@ -4,7 +4,6 @@
 #include <map>
 #include <string>
 
-#include "child_process.h"
 #include "hostile_support.h"
 #include "support/temp_folder.h"
 
@@ -32,11 +31,11 @@ TEST(HostileLineEnds, CrLfAndCrLfCopiesGiveTheSameTreeAndPages) {
     const std::string project = t / ("project-" + name);
     copyProject(exampleFolder(), project, lineEnd);
     const std::string main = project + "/starfall.c";
-    const ChildResult scan = runTarseldoc({"scan", main, "--wdl", "yes"});
+    const ProcessResult scan = runTarseldoc({"scan", main, "--wdl", "yes"});
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
     scans[name] = replaced(scan.out, project + "/", "PROJECT/");
     const std::string out = t / ("site-" + name);
-    const ChildResult r =
+    const ProcessResult r =
         runTarseldoc({"export", main, "-o", out, "--wdl", "yes", "--show-bitmaps", "--templates",
                       std::string(TARSEL_SOURCE_DIR) + "/templates"});
     ASSERT_EQ(r.exitCode, 0) << r.err;

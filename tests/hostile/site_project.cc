@@ -39,12 +39,12 @@ SiteProject::SiteProject(int bigTitleLines) {
   }
 }
 
-ChildResult SiteProject::exportTo(const std::string& out, const std::vector<std::string>& extra,
-                                  const ChildLimits& limits) const {
+ProcessResult SiteProject::exportTo(const std::string& out, const std::vector<std::string>& extra,
+                                    const ProcessLimits& limits) const {
   std::vector<std::string> args = {"export",      main,      "-o",    out,
                                    "--templates", templates, "--wdl", "no"};
   args.insert(args.end(), extra.begin(), extra.end());
-  return runChild(program, args, limits);
+  return runProcess(program, args, "", limits);
 }
 
 std::vector<std::string> SiteProject::pagesInOrder() {

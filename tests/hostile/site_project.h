@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "hostile_support.h"
 #include "support/temp_folder.h"
 
 namespace tarsel::hostile {
@@ -22,8 +22,8 @@ struct SiteProject {
   explicit SiteProject(int bigTitleLines = 0);
 
   // Runs `tarseldoc export` on the project into `out`, with extra arguments.
-  ChildResult exportTo(const std::string& out, const std::vector<std::string>& extra = {},
-                       const ChildLimits& limits = {}) const;
+  ProcessResult exportTo(const std::string& out, const std::vector<std::string>& extra = {},
+                         const ProcessLimits& limits = {}) const;
 
   // The file pages in the order the export writes them.
   static std::vector<std::string> pagesInOrder();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "child_process.h"
+#include "hostile_support.h"
 #include "support/temp_folder.h"
 
 namespace tarsel::hostile {
@@ -19,7 +19,7 @@ constexpr long kBaseKb = 64 * 1024;  // the program, its libraries and its buffe
   return kBaseKb + times * static_cast<long>(bytes / 1024);
 }
 
-void expectMemoryWithin(const ChildResult& r, std::size_t bytes, long times) {
+void expectMemoryWithin(const ProcessResult& r, std::size_t bytes, long times) {
 #ifdef TARSEL_SANITIZED
   (void)r, (void)bytes, (void)times;  // the sanitizers' shadow memory says nothing about ours
 #else
@@ -42,7 +42,7 @@ TEST(HostileSize, A50MegabyteFileInOneLine) {
   line += "; //";
   while (line.size() < 2 * half) line += "comment #include \" ; = ( ";
   folder.write("main.c", line);
-  const ChildResult r = runTarseldoc({"scan", folder / "main.c", "--wdl", "no"});
+  const ProcessResult r = runTarseldoc({"scan", folder / "main.c", "--wdl", "no"});
   ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
   EXPECT_NE(r.out.find("Variables: 1\nStrings: 0\nTexts: 0\nViews: 0\nLines: 1\n"),
             std::string::npos);
@@ -71,7 +71,7 @@ TEST(HostileSize, TwoMillionShortLines) {
     }
   }
   folder.write("main.c", text);
-  const ChildResult r = runTarseldoc({"scan", folder / "main.c", "--wdl", "no"});
+  const ProcessResult r = runTarseldoc({"scan", folder / "main.c", "--wdl", "no"});
   ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
   EXPECT_NE(r.out.find("Header files: " + std::to_string(directives) + "\n"), std::string::npos);
   EXPECT_NE(r.out.find("Variables: " + std::to_string(declarations) + "\n"), std::string::npos);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "child_process.h"
+#include "hostile_support.h"
 #include "scan/scan_fixture.h"
 #include "support/failing_disk.h"
 
@@ -97,9 +97,10 @@ TEST(HostileUnreadableProcess, AFileWithoutReadPermissionThroughTheCommandLine) 
   fs::permissions(folder / "game/main.c", fs::perms::all);
   fs::permissions(locked, fs::perms::none);
 
-  ChildLimits limits;
+  ProcessLimits limits;
   limits.asNobody = runningAsRoot();
-  const ChildResult r = runChild(program, {"scan", folder / "game/main.c", "--wdl", "no"}, limits);
+  const ProcessResult r =
+      runProcess(program, {"scan", folder / "game/main.c", "--wdl", "no"}, "", limits);
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find(locked), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;

@@ -6,13 +6,25 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
+#include "platform/machine_names.h"
 #include "preview/preview_fixture.h"
+#include "preview/reload_channel.h"
 #include "preview/request_path.h"
 
 namespace tarsel::preview {
 namespace {
 
 using namespace std::chrono_literals;
+
+// This machine's host name (cpp-httplib has readied the sockets on Windows).
+std::string hostName() {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) return {};
+  return host;
+}
 
 // A client that sends paths exactly as written and gives up soon.
 httplib::Client clientFor(int port) {
@@ -246,6 +258,126 @@ TEST(PreviewServer, TheReloadChannelAnswersOnlyThisServersPages) {
   }
 }
 
+// More pages open than the server has threads: each page's channel waits only while threads stay
+// free for files, so a page is still served at once (well within the request's own timeout,
+// which is far shorter than a channel's wait).
+TEST(PreviewServer, MoreChannelsThanThreadsLeaveThePagesServed) {
+  ServedProject s;
+  const int port = s.server.port();
+  constexpr int kChannels = kServerThreads + 8;
+  std::atomic<int> answered = 0;
+  std::vector<std::thread> channels;
+  for (int i = 0; i < kChannels; ++i)
+    channels.emplace_back([&] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_read_timeout(kChannelWait.count() + 30, 0);
+      if (client.Get(std::string(kEventsPath) + "?since=1")) ++answered;
+    });
+  // The channels over the limit are answered at once, to ask again later; the others wait.
+  for (int i = 0; i < 500 && answered < kChannels - kWaitingChannels; ++i)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(answered, kChannels - kWaitingChannels);
+  const Answer page = get(port, "/index.html");
+  EXPECT_EQ(page.status, 200);
+  // Ending the server answers the channels that still wait.
+  s.server.stop();
+  for (std::thread& channel : channels) channel.join();
+  EXPECT_EQ(answered, kChannels);
+}
+
+// The channel's answers: an event when one is due, else a wait that ends with "nothing yet", or,
+// without a wait, "ask again later"; a failure is told once, and its serial names it.
+TEST(PreviewServer, TheReloadChannelAnswersOnceAndEnds) {
+  ServedProject s;
+  const int port = s.server.port();
+  EXPECT_EQ(get(port, std::string(kEventsPath) + "?since=1&wait=0").body, kAskLater);
+  s.server.exportFailed("Cannot read file \"a.h\"\nsecond line\n");
+  const Answer failed = get(port, std::string(kEventsPath) + "?since=1");
+  EXPECT_EQ(failed.body, "event: failed\ndata: Cannot read file \"a.h\"\ndata: second line\n\n");
+  ASSERT_EQ(failed.headers.count(std::string(kFailedHeader)), 1u);
+  EXPECT_EQ(failed.headers.find(std::string(kFailedHeader))->second, "1");
+  EXPECT_EQ(get(port, std::string(kEventsPath) + "?since=1&failed=1&wait=0").body, kAskLater);
+  s.server.exportFailed("again");
+  EXPECT_EQ(get(port, std::string(kEventsPath) + "?since=1&failed=1").body,
+            "event: failed\ndata: again\n\n");
+  // A wait ends with the news as soon as there is some.
+  std::thread later([&] {
+    std::this_thread::sleep_for(100ms);
+    s.server.exportSucceeded(false);
+  });
+  EXPECT_EQ(get(port, std::string(kEventsPath) + "?since=1&failed=2").body,
+            "event: reload\ndata: 2\n\n");
+  later.join();
+  // The pages' shared script, for this machine's pages only.
+  const Answer script = get(port, std::string(kChannelScriptPath));
+  EXPECT_EQ(script.status, 200);
+  EXPECT_EQ(script.body, channelScript());
+  EXPECT_EQ(script.headers.find("Content-Type")->second, "text/javascript");
+  EXPECT_EQ(get(port, std::string(kChannelScriptPath), {{"Host", "evil.example"}}).status, 403);
+}
+
+TEST(ReloadChannel, QueriesTable) {
+  struct Row {
+    std::string target;
+    unsigned long since, failed;
+    bool wait;
+  };
+  const Row rows[] = {
+      {"/__tarseldoc/events", 0, 0, true},
+      {"/__tarseldoc/events?since=7", 7, 0, true},
+      {"/__tarseldoc/events?since=7&failed=3&wait=0", 7, 3, false},
+      {"/__tarseldoc/events?wait=1&since=12", 12, 0, true},
+      {"/__tarseldoc/events?since=-1&failed=+2", 0, 0, true},
+      {"/__tarseldoc/events?since=7x&failed=0x3", 0, 0, true},
+      {"/__tarseldoc/events?since=99999999999999999999999", 0, 0, true},
+      {"/__tarseldoc/events?since=%37", 7, 0, true},
+      {"/__tarseldoc/events?since", 0, 0, true},
+      {"/__tarseldoc/events?&&=&since=5", 5, 0, true},
+  };
+  for (const Row& row : rows) {
+    const ChannelQuery q = channelQueryOf(row.target);
+    EXPECT_EQ(q.since, row.since) << row.target;
+    EXPECT_EQ(q.failed, row.failed) << row.target;
+    EXPECT_EQ(q.wait, row.wait) << row.target;
+  }
+}
+
+// Listening beyond loopback, the server answers requests that name this machine (its host name
+// and its own addresses), and still refuses every other name. Spoken to on 127.0.0.1 only.
+TEST(PreviewServer, BoundBeyondLoopbackItAnswersThisMachinesNames) {
+  PreviewProject p;
+  std::ostringstream messages;
+  platform::RealDisk disk;
+  ASSERT_TRUE(p.job()(disk, messages)) << messages.str();
+  PreviewServer server(p.t / "site");
+  ASSERT_FALSE(server.start("0.0.0.0", std::nullopt));
+  const int port = server.port();
+  const std::string host = hostName();
+  ASSERT_NE(host, "");
+  const std::string at = ":" + std::to_string(port);
+  const std::pair<std::string, int> rows[] = {
+      {"localhost" + at, 200},
+      {"127.0.0.1" + at, 200},
+      {"[::1]" + at, 200},
+      {host + at, 200},
+      {host, 200},
+      {"0.0.0.0" + at, 200},
+      {"evil.example" + at, 403},
+      {host + ".evil.example", 403},
+      {"evil." + host, 403},
+  };
+  for (const auto& [name, status] : rows)
+    EXPECT_EQ(get(port, "/index.html", {{"Host", name}}).status, status) << name;
+  // The channel takes pages of this machine's names too.
+  EXPECT_EQ(
+      get(port, std::string(kEventsPath) + "?since=0", {{"Origin", "http://" + host + at}}).status,
+      200);
+  // On loopback only, the host name stays refused, as before.
+  PreviewServer loopback(p.t / "site");
+  ASSERT_FALSE(loopback.start("127.0.0.1", std::nullopt));
+  EXPECT_EQ(get(loopback.port(), "/index.html", {{"Host", host}}).status, 403);
+}
+
 TEST(PreviewServer, AFailedExportKeepsTheOldSiteAndShowsWhyUntilTheNextGoodOne) {
   ServedProject s;
   const int port = s.server.port();
@@ -353,6 +485,23 @@ TEST(PreviewServer, HostNamesTable) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(hostAllowed(row.host, row.bound), row.allowed) << row.host << " on " << row.bound;
+  // This machine's names, as a server listening beyond loopback is given them.
+  const std::vector<std::string> names = {"buildhost", "::1", "127.0.0.1"};
+  const Row named[] = {
+      {"buildhost", "0.0.0.0", true},
+      {"BuildHost:8000", "0.0.0.0", true},
+      {"[::1]:8000", "0.0.0.0", true},
+      {"buildhost.", "0.0.0.0", false},
+      {"buildhost.evil.example", "0.0.0.0", false},
+      {"[buildhost]", "0.0.0.0", false},
+      {"evil.example", "0.0.0.0", false},
+      {"", "0.0.0.0", false},
+  };
+  for (const Row& row : named)
+    EXPECT_EQ(hostAllowed(row.host, row.bound, names), row.allowed) << row.host;
+  // The machine's own list holds its host name.
+  const std::vector<std::string> own = platform::thisMachineNames();
+  EXPECT_NE(std::find(own.begin(), own.end(), hostName()), own.end());
 }
 
 // A request names one host: two Host headers are refused whichever comes first, and the server

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -138,21 +139,34 @@ class Running : public Output {
   GTEST_SKIP() << "Ctrl-C cannot be sent here (no console, as under Wine without a " \
                   "terminal); what came before it was checked"
 #else
-// tarseldoc running in the background, its output going to files, ended by a signal.
+// tarseldoc running in the background, its output going to files, ended by a signal; `environment`
+// ("NAME=value" each) replaces or adds to the tests' own.
 class Running : public Output {
  public:
-  Running(const testing::TempFolder& t, std::vector<std::string> args) : Output(t) {
+  Running(const testing::TempFolder& t, std::vector<std::string> args,
+          std::vector<std::string> environment = {})
+      : Output(t) {
     args.insert(args.begin(), TARSELDOC_EXE);
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    for (char** e = environ; *e; ++e) {
+      const std::string_view entry(*e);
+      const std::string_view name = entry.substr(0, entry.find('=') + 1);
+      if (std::none_of(environment.begin(), environment.end(),
+                       [&](const std::string& given) { return given.starts_with(name); }))
+        environment.emplace_back(entry);
+    }
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, (t / "out.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, (t / "err.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_EQ(::posix_spawn(&pid_, TARSELDOC_EXE, &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(::posix_spawn(&pid_, TARSELDOC_EXE, &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
   }
   ~Running() {
@@ -291,6 +305,60 @@ TEST(ServeCommand, ListeningBeyondThisMachineWarns) {
 #endif
     EXPECT_EQ(code, 0);
   }
+}
+
+#ifndef _WIN32
+// --open: a browser that cannot start is told, whether the opener cannot run or runs and fails.
+TEST(ServeCommand, OpenTellsOfABrowserThatCannotStart) {
+  struct Row {
+    std::string opener;  // the xdg-open found on the PATH; empty: none
+    std::string reason;
+  };
+  const Row rows[] = {
+      {"#!/bin/sh\nexit 3\n", " (xdg-open ended with exit status 3)"},
+      {"", ""},
+      {"#!/bin/sh\nexit 0\n", "none"},
+  };
+  for (const Row& row : rows) {
+    PreviewProject p;
+    testing::TempFolder logs;
+    p.t.makeFolder("bin");
+    if (!row.opener.empty()) {
+      p.t.write("bin/xdg-open", row.opener);
+      std::filesystem::permissions(p.t / "bin/xdg-open", std::filesystem::perms::owner_all);
+    }
+    Running serve(logs, {"serve", p.t / "game/main.c", "--open"}, {"PATH=" + (p.t / "bin")});
+    const std::smatch m = serve.waitFor("at (http://127\\.0\\.0\\.1:[0-9]+/)");
+    ASSERT_FALSE(m.empty());
+    const std::string url = m[1];
+    const std::string told =
+        row.reason == "none"
+            ? ""
+            : "tarseldoc: could not start a browser" + row.reason + "; open " + url + " yourself\n";
+    const auto deadline = Clock::now() + 10s;
+    while (serve.err().size() < told.size() && Clock::now() < deadline)
+      std::this_thread::sleep_for(20ms);
+    if (told.empty()) std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(serve.err(), told) << row.opener;
+    EXPECT_EQ(serve.end(), 0);
+  }
+}
+#endif
+
+// serve hands the export the options its parser read: every way of writing its own options is
+// left out of the export, which would take them for its own.
+TEST(ServeCommand, ItsOwnOptionsAreLeftToIt) {
+  PreviewProject p;
+  testing::TempFolder logs;
+  Running serve(logs, {"serve", p.t / "game/main.c", "--open=false", "--bind=127.0.0.1",
+                       "--templates", p.t / "tpl"});
+  ASSERT_FALSE(serve.waitFor("serving \"[^\"]+\" at http://127\\.0\\.0\\.1:").empty());
+  EXPECT_EQ(serve.err(), "");
+  const int code = serve.end();
+#ifdef _WIN32
+  SKIP_IF_UNSENT(serve);
+#endif
+  EXPECT_EQ(code, 0);
 }
 
 TEST(ServeCommand, BadCommandLines) {

@@ -4,6 +4,10 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -62,7 +66,7 @@ HANDLE inheritable(const char* name, DWORD access, DWORD disposition) {
 }  // namespace
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& workingFolder) {
+                         const std::string& workingFolder, const ProcessLimits&) {
   char folder[MAX_PATH + 1];
   char outName[MAX_PATH + 1];
   char errName[MAX_PATH + 1];
@@ -101,35 +105,73 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   return result;
 }
 #else
+namespace {
+
+// In the child, before exec: only async-signal-safe calls.
+[[noreturn]] void becomeChild(const std::string& program, std::vector<char*>& argv,
+                              const std::string& workingFolder, int outFd, int errFd,
+                              const ProcessLimits& limits, uid_t uid, gid_t gid) {
+  ::dup2(outFd, 1);
+  ::dup2(errFd, 2);
+  const int devNull = ::open("/dev/null", O_RDONLY);
+  ::dup2(devNull, 0);
+  if (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0) ::_exit(126);
+  if (limits.fileSizeBytes >= 0) {
+    ::signal(SIGXFSZ, SIG_IGN);  // ignored signals stay ignored across exec
+    const rlimit limit{static_cast<rlim_t>(limits.fileSizeBytes),
+                       static_cast<rlim_t>(limits.fileSizeBytes)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+  }
+  if (limits.asNobody && ::getuid() == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(124);
+  }
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+bool runningAsRoot() {
+  return ::geteuid() == 0;
+}
+
+bool canRunAsNobody() {
+  return runningAsRoot() && ::getpwnam("nobody") != nullptr;
+}
+
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& workingFolder) {
+                         const std::string& workingFolder, const ProcessLimits& limits) {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (limits.asNobody) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) throw std::runtime_error("there is no user nobody");
+    uid = nobody->pw_uid;
+    gid = nobody->pw_gid;
+  }
   char outName[] = "/tmp/tarsel-out-XXXXXX";
   char errName[] = "/tmp/tarsel-err-XXXXXX";
   const int outFd = ::mkstemp(outName);
   const int errFd = ::mkstemp(errName);
   if (outFd < 0 || errFd < 0) throw std::runtime_error("cannot make temp files");
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
   const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(outFd, 1);
-    ::dup2(errFd, 2);
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    ::dup2(devNull, 0);
-    if (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0) ::_exit(126);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
+  if (pid < 0) throw std::runtime_error("cannot fork");
+  if (pid == 0) becomeChild(program, argv, workingFolder, outFd, errFd, limits, uid, gid);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
   ::close(outFd);
   ::close(errFd);
   ProcessResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = slurp(outName);
   result.err = slurp(errName);
+  result.maxRssKb = usage.ru_maxrss;
   std::remove(outName);
   std::remove(errName);
   return result;
