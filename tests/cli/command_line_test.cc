@@ -44,7 +44,7 @@ std::vector<std::string> argumentsFor(const Setting& row) {
   const std::string name(row.option.substr(row.option.rfind(',') + 1));
   switch (row.type) {
     case SettingType::Switch:
-      return {std::string(row.defaultText == "true" ? row.opposite : name)};
+      return {std::string(project::defaultOn(row) ? row.opposite : name)};
     case SettingType::YesNo:
       return {name, "no"};
     case SettingType::Percent:
