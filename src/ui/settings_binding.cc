@@ -14,7 +14,7 @@ void SettingsBinding::bind(QLineEdit* edit, std::string& field) {
     edit->setText(showBytes(field));
     edit->setCursorPosition(0);  // a text longer than the box shows its beginning
   };
-  add(edit, show);
+  add(show);
   connect(edit, &QLineEdit::textChanged, this, [this, &field](const QString& text) {
     field = bytesFor(text, field);
     changed();
@@ -23,7 +23,7 @@ void SettingsBinding::bind(QLineEdit* edit, std::string& field) {
 
 void SettingsBinding::bind(QPlainTextEdit* memo, std::vector<std::string>& field) {
   const auto show = [memo, &field] { memo->setPlainText(memoTextOf(field)); };
-  add(memo, show);
+  add(show);
   connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, &field] {
     field = linesOf(memo->toPlainText());
     changed();
@@ -32,7 +32,7 @@ void SettingsBinding::bind(QPlainTextEdit* memo, std::vector<std::string>& field
 
 void SettingsBinding::bind(QCheckBox* box, bool& field) {
   const auto show = [box, &field] { box->setChecked(field); };
-  add(box, show);
+  add(show);
   connect(box, &QCheckBox::toggled, this, [this, &field](bool on) {
     field = on;
     changed();
@@ -63,7 +63,7 @@ void SettingsBinding::bindKeys(QWidget& window, model::DocumentationSettings& sh
   }
 }
 
-void SettingsBinding::add(QObject* control, std::function<void()> show) {
+void SettingsBinding::add(std::function<void()> show) {
   show();
   shows_.push_back(std::move(show));
 }

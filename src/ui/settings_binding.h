@@ -44,8 +44,8 @@ class SettingsBinding : public QObject {
  private:
   void changed();
 
-  // Remembers a control as bound and shows its field now; `show` shows it again in showAll().
-  void add(QObject* control, std::function<void()> show);
+  // Shows a bound field in its control now, and again in showAll().
+  void add(std::function<void()> show);
 
   std::vector<std::function<void()>> shows_;
   std::unordered_set<const QObject*> keyed_;  // the controls bindKeys() has bound

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/disk.h"
 #include "project/effective_settings.h"
 #include "project/project_file.h"
 #include "project/settings_report.h"
-#include "platform/disk.h"
 
 namespace tarsel::project {
 namespace {
@@ -89,8 +89,9 @@ TEST(SettingTable, EachDefaultIsTheProgramsOwn) {
       EXPECT_NE(row.defaultNote, value.value_or(""));
       EXPECT_EQ(defaultText(row), row.defaultNote);
     }
-    if (row.type == SettingType::Switch || row.type == SettingType::YesNo)
+    if (row.type == SettingType::Switch || row.type == SettingType::YesNo) {
       EXPECT_EQ(defaultText(row), defaultOn(row) ? "true" : "false");
+    }
   }
 }
 
@@ -108,7 +109,9 @@ TEST(SettingTable, EachTakenKeyReachesTheSettingsTheScanTakes) {
         [&](auto field) {
           if constexpr (!std::is_same_v<decltype(field), std::monostate>) {
             // The main script has no default in the file: a run without one is refused.
-            if (row.key != Key::Main) EXPECT_EQ(plain.*field, defaults.*field);
+            if (row.key != Key::Main) {
+              EXPECT_EQ(plain.*field, defaults.*field);
+            }
             EXPECT_NE(changed.*field, defaults.*field);
           }
         },
