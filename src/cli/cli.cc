@@ -39,13 +39,19 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (command == "--help" || command == "-h" || command == "help") {
+  if (command == "--help" || command == "-h" || (command == "help" && rest.empty())) {
     out << usageText();
     return kOk;
   }
   if (command == "--version") {
     out << "tarseldoc " TARSEL_VERSION "\n";
     return kOk;
+  }
+  // `help NAME` is `NAME --help`.
+  if (command == "help") {
+    std::vector<std::string> asked(rest.begin(), rest.end());
+    asked.push_back("--help");
+    return run(asked, out, err, disk);
   }
   if (const Command* c = commandNamed(command)) return c->run(rest, out, err, disk);
   std::string problem = "unknown command '" + command + "'";

@@ -34,9 +34,9 @@ std::string missingValue(const std::string& typed) {
 std::string optionHelp(const Setting& row) {
   std::string help(row.help);
   if (row.type == SettingType::Switch)
-    help += row.defaultText == "true" ? " (default: on)" : " (default: off)";
+    help += project::defaultOn(row) ? " (default: on)" : " (default: off)";
   else if (row.type == SettingType::YesNo)
-    help += row.defaultText == "true" ? " (default: yes)" : " (default: no)";
+    help += project::defaultOn(row) ? " (default: yes)" : " (default: no)";
   return help;
 }
 

@@ -114,68 +114,31 @@ std::string textOf(const std::vector<std::string>& lines) {
 }
 
 model::DocumentationSettings toDocumentation(const ProjectSettings& v, platform::Disk& disk) {
-  model::DocumentationSettings d;
-  auto text = [&](const TextSetting& setting) {
-    return setting.file ? linesOf(disk.readFile(*setting.file)) : setting.lines;
-  };
-  // The files come first, so that a missing one stops the run before anything is done.
-  d.projectDescription = text(v.description);
-  d.team = text(v.team);
-  d.umlDescription = text(v.umlDescription);
-
-  d.mainFile = v.main;
-  d.ignoreHeaderFunctions = v.ignoreHeaderFunctions;
-  if (v.projectName) d.projectName = *v.projectName;
-  d.headline = v.headline;
-  d.footline = v.footline;
-  d.includeUmlDiagram = v.umlEnabled;
-  if (v.umlImage) d.umlImageFile = *v.umlImage;
-  for (model::DeclarationKind kind : model::kAllDeclarationKinds)
-    d.setExports(kind, v.pages[model::indexOf(kind)]);
-  d.exportPageTitles = v.pageTitles;
-  d.showBitmaps = v.showBitmaps;
-  d.search = v.search;
-  d.crossLinks = v.crossLinks;
-  return d;
-}
-
-ProjectSettings withChanges(ProjectSettings saved, const model::DocumentationSettings& before,
-                            const model::DocumentationSettings& after,
-                            std::string_view fileFolder) {
-  auto take = [](auto& into, const auto& was, const auto& now) {
-    if (was != now) into = now;
-  };
-  auto path = [&](std::string& into, const std::string& was, const std::string& now) {
-    if (was != now) into = relativeTo(fileFolder, now);
-  };
-  auto text = [](TextSetting& into, const std::vector<std::string>& was,
-                 const std::vector<std::string>& now) {
-    if (was == now) return;
-    into.lines = now;
-    into.file.reset();
-  };
-  path(saved.main, before.mainFile, after.mainFile);
-  take(saved.ignoreHeaderFunctions, before.ignoreHeaderFunctions, after.ignoreHeaderFunctions);
-  if (before.projectName != after.projectName) saved.projectName = after.projectName;
-  take(saved.headline, before.headline, after.headline);
-  take(saved.footline, before.footline, after.footline);
-  text(saved.description, before.projectDescription, after.projectDescription);
-  text(saved.team, before.team, after.team);
-  take(saved.umlEnabled, before.includeUmlDiagram, after.includeUmlDiagram);
-  if (before.umlImageFile != after.umlImageFile) {
-    if (after.umlImageFile == model::DocumentationSettings().umlImageFile)
-      saved.umlImage.reset();
-    else
-      saved.umlImage = relativeTo(fileFolder, after.umlImageFile);
+  using D = model::DocumentationSettings;
+  D d;
+  // The texts come first, so that a missing file stops the run before anything is done. A text
+  // named by a file is in the row after the text's own.
+  for (const Setting& row : settingTable()) {
+    const auto* lines = std::get_if<std::vector<std::string> D::*>(&row.taken);
+    if (!lines) continue;
+    const Setting& file = settingOf(static_cast<Key>(static_cast<std::size_t>(row.key) + 1));
+    const std::optional<std::string>& named = fieldOf<std::optional<std::string>>(file, v);
+    d.*(*lines) =
+        named ? linesOf(disk.readFile(*named)) : fieldOf<std::vector<std::string>>(row, v);
   }
-  text(saved.umlDescription, before.umlDescription, after.umlDescription);
-  for (model::DeclarationKind kind : model::kAllDeclarationKinds)
-    take(saved.pages[model::indexOf(kind)], before.exports(kind), after.exports(kind));
-  take(saved.pageTitles, before.exportPageTitles, after.exportPageTitles);
-  take(saved.showBitmaps, before.showBitmaps, after.showBitmaps);
-  take(saved.search, before.search, after.search);
-  take(saved.crossLinks, before.crossLinks, after.crossLinks);
-  return saved;
+  for (const Setting& row : settingTable()) {
+    if (const auto* on = std::get_if<bool D::*>(&row.taken)) {
+      d.*(*on) = fieldOf<bool>(row, v);
+    } else if (const auto* text = std::get_if<std::string D::*>(&row.taken)) {
+      // A text left out keeps the default of the settings the scan reads.
+      if (row.type == SettingType::OptionalText) {
+        if (const auto& value = fieldOf<std::optional<std::string>>(row, v)) d.*(*text) = *value;
+      } else {
+        d.*(*text) = fieldOf<std::string>(row, v);
+      }
+    }
+  }
+  return d;
 }
 
 }  // namespace tarsel::project

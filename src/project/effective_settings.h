@@ -38,14 +38,6 @@ struct EffectiveSettings {
 // The settings the scan and the export read. Texts named by files are read first, as bytes, one
 // item per line (throws platform::FileError); inline texts are split into lines the same way.
 model::DocumentationSettings toDocumentation(const ProjectSettings& values, platform::Disk& disk);
-// The window's side: `saved` (as written in a file in `fileFolder`) with every value that differs
-// between `before` (what toDocumentation gave for it) and `after` (the settings as edited) taken
-// from `after`. Values left alone keep their spelling, and texts named by files keep the file;
-// a path that changed is stored relative to `fileFolder`, with '/'. The default picture path of
-// the settings ("C:\\") stands for no picture.
-ProjectSettings withChanges(ProjectSettings saved, const model::DocumentationSettings& before,
-                            const model::DocumentationSettings& after, std::string_view fileFolder);
-
 // The lines of a text as a file with these bytes would give them.
 std::vector<std::string> linesOf(std::string_view bytes);
 // The text of lines as a file would hold them, each followed by "\n"; linesOf gives them back.

@@ -14,6 +14,7 @@ namespace {
 using S = ProjectSettings;
 using T = SettingType;
 using G = OptionGroup;
+using D = model::DocumentationSettings;
 using model::DeclarationKind;
 
 // The field of one page flag.
@@ -23,12 +24,12 @@ bool& pageField(S& s) {
 }
 
 // A page flag's row: they differ only in their kind.
-#define TARSEL_PAGE_ROW(KEY, KIND, NAME, CONTROL, COMMENT)                                  \
-  Setting {                                                                                 \
-    .key = Key::KEY, .table = "pages", .name = NAME, .type = T::Switch,                     \
-    .field = &pageField<DeclarationKind::KIND>, .defaultText = "true", .option = "--" NAME, \
-    .opposite = "--no-" NAME, .group = G::Export, .control = CONTROL,                       \
-    .help = "show the " NAME " on the file pages", .layoutComment = COMMENT                 \
+#define TARSEL_PAGE_ROW(KEY, KIND, NAME, CONTROL, COMMENT)                                       \
+  Setting {                                                                                      \
+    .key = Key::KEY, .table = "pages", .name = NAME, .type = T::Switch,                          \
+    .field = &pageField<DeclarationKind::KIND>, .taken = &D::export##KIND, .option = "--" NAME,  \
+    .opposite = "--no-" NAME, .group = G::Export, .control = CONTROL, .caption = "Export " NAME, \
+    .help = "show the " NAME " on the file pages", .layoutComment = COMMENT                      \
   }
 
 constexpr std::string_view kTables[] = {"scan", "site", "uml", "pages", "coverage", "graph", "lsp"};
@@ -38,7 +39,6 @@ constexpr Setting kSettings[] = {
      .name = "schema",
      .type = T::Schema,
      .field = [](S& s) -> int& { return s.schema; },
-     .defaultText = "1",
      .help =
          "the layout of the file; a file with a higher number than this program reads is refused",
      .layoutComment =
@@ -50,7 +50,8 @@ constexpr Setting kSettings[] = {
      .type = T::Text,
      .field = [](S& s) -> std::string& { return s.main; },
      .path = true,
-     .defaultText = "not set",
+     .taken = &D::mainFile,
+     .defaultNote = "not set",
      .option = "MAIN",
      .control = "Edit1",
      .help = "the main script, which includes all the others",
@@ -61,7 +62,7 @@ constexpr Setting kSettings[] = {
      .field = [](S& s) -> std::optional<std::string>& { return s.output; },
      .path = true,
      .mayBeEmpty = false,
-     .defaultText = "not set",
+     .defaultNote = "not set",
      .option = "-o,--output",
      .valueName = "DIR",
      .group = G::Export,
@@ -74,7 +75,6 @@ constexpr Setting kSettings[] = {
      .name = "wdl",
      .type = T::YesNo,
      .field = [](S& s) -> bool& { return s.wdl; },
-     .defaultText = "true",
      .option = "--wdl",
      .valueName = "yes|no",
      .group = G::Scan,
@@ -85,11 +85,12 @@ constexpr Setting kSettings[] = {
      .name = "ignore_header_functions",
      .type = T::Switch,
      .field = [](S& s) -> bool& { return s.ignoreHeaderFunctions; },
-     .defaultText = "true",
+     .taken = &D::ignoreHeaderFunctions,
      .option = "--ignore-header-functions",
      .opposite = "--no-ignore-header-functions",
      .group = G::Scan,
      .control = "CheckBox8",
+     .caption = "Ignore functions in headers",
      .help = "take functions only from the .c files, none from the headers",
      .layoutComment = "Take functions only from the .c files, none from the headers."},
     {.key = Key::SiteProjectName,
@@ -97,7 +98,8 @@ constexpr Setting kSettings[] = {
      .name = "project_name",
      .type = T::OptionalText,
      .field = [](S& s) -> std::optional<std::string>& { return s.projectName; },
-     .defaultText = "MAIN's name less its extension",
+     .taken = &D::projectName,
+     .defaultNote = "MAIN's name less its extension",
      .option = "--project-name",
      .valueName = "TEXT",
      .group = G::Export,
@@ -110,7 +112,7 @@ constexpr Setting kSettings[] = {
      .name = "headline",
      .type = T::Text,
      .field = [](S& s) -> std::string& { return s.headline; },
-     .defaultText = "\"Game title - Purpose - Date\"",
+     .taken = &D::headline,
      .option = "--headline",
      .valueName = "TEXT",
      .group = G::Export,
@@ -122,7 +124,7 @@ constexpr Setting kSettings[] = {
      .name = "footline",
      .type = T::Text,
      .field = [](S& s) -> std::string& { return s.footline; },
-     .defaultText = "\"Date - Place - Copyrights\"",
+     .taken = &D::footline,
      .option = "--footline",
      .valueName = "TEXT",
      .group = G::Export,
@@ -133,7 +135,8 @@ constexpr Setting kSettings[] = {
      .name = "description",
      .type = T::Block,
      .field = [](S& s) -> std::vector<std::string>& { return s.description.lines; },
-     .defaultText = "two lines of placeholder text",
+     .taken = &D::projectDescription,
+     .defaultNote = "two lines of placeholder text",
      .control = "Memo1",
      .help = "the project description on the index page, one paragraph per line",
      .layoutComment = "The project description on the index page, one paragraph per line,\n"
@@ -144,7 +147,7 @@ constexpr Setting kSettings[] = {
      .type = T::TextFile,
      .field = [](S& s) -> std::optional<std::string>& { return s.description.file; },
      .path = true,
-     .defaultText = "not set",
+     .defaultNote = "not set",
      .option = "--description-file",
      .valueName = "FILE",
      .group = G::Export,
@@ -154,7 +157,8 @@ constexpr Setting kSettings[] = {
      .name = "team",
      .type = T::Lines,
      .field = [](S& s) -> std::vector<std::string>& { return s.team.lines; },
-     .defaultText = "three placeholder names",
+     .taken = &D::team,
+     .defaultNote = "three placeholder names",
      .control = "Memo2",
      .help = "the team on the index page, one member per item",
      .layoutComment =
@@ -165,7 +169,7 @@ constexpr Setting kSettings[] = {
      .type = T::TextFile,
      .field = [](S& s) -> std::optional<std::string>& { return s.team.file; },
      .path = true,
-     .defaultText = "not set",
+     .defaultNote = "not set",
      .option = "--team-file",
      .valueName = "FILE",
      .group = G::Export,
@@ -176,7 +180,7 @@ constexpr Setting kSettings[] = {
      .type = T::OptionalText,
      .field = [](S& s) -> std::optional<std::string>& { return s.templates; },
      .path = true,
-     .defaultText = "the usual templates",
+     .defaultNote = "the usual templates",
      .option = "--templates",
      .valueName = "DIR",
      .group = G::Export,
@@ -189,11 +193,12 @@ constexpr Setting kSettings[] = {
      .name = "search",
      .type = T::Switch,
      .field = [](S& s) -> bool& { return s.search; },
-     .defaultText = "false",
+     .taken = &D::search,
      .option = "--search",
      .opposite = "--no-search",
      .group = G::Export,
      .control = "CheckBoxSearch",
+     .caption = "Search box",
      .help = "give every page a search box, every declaration a link, and write an A-Z page",
      .layoutComment = "A search box on every page, that works from disk too, a link for every\n"
                       "declaration and a page of all declarations from A to Z."},
@@ -202,11 +207,12 @@ constexpr Setting kSettings[] = {
      .name = "cross_links",
      .type = T::Switch,
      .field = [](S& s) -> bool& { return s.crossLinks; },
-     .defaultText = "false",
+     .taken = &D::crossLinks,
      .option = "--cross-links",
      .opposite = "--no-cross-links",
      .group = G::Export,
      .control = "CheckBoxCrossLinks",
+     .caption = "Link names",
      .help = "link a name written as name() or `name` in a comment to its declaration",
      .layoutComment = "Link a name written as name() or `name` in a comment to its declaration,\n"
                       "when exactly one declaration has it."},
@@ -215,11 +221,12 @@ constexpr Setting kSettings[] = {
      .name = "enabled",
      .type = T::Switch,
      .field = [](S& s) -> bool& { return s.umlEnabled; },
-     .defaultText = "true",
+     .taken = &D::includeUmlDiagram,
      .option = "--uml",
      .opposite = "--no-uml",
      .group = G::Export,
      .control = "CheckBox10",
+     .caption = "Include an UML - Diagram",
      .help = "write the UML page",
      .layoutComment = "Write the UML page, with this picture and the lines below it\n"
                       "(or description_file: a file that holds them)."},
@@ -229,7 +236,8 @@ constexpr Setting kSettings[] = {
      .type = T::OptionalText,
      .field = [](S& s) -> std::optional<std::string>& { return s.umlImage; },
      .path = true,
-     .defaultText = "not set",
+     .taken = &D::umlImageFile,
+     .defaultNote = "not set",
      .option = "--uml-image",
      .valueName = "FILE",
      .group = G::Export,
@@ -242,7 +250,8 @@ constexpr Setting kSettings[] = {
      .name = "description",
      .type = T::Block,
      .field = [](S& s) -> std::vector<std::string>& { return s.umlDescription.lines; },
-     .defaultText = "a placeholder line",
+     .taken = &D::umlDescription,
+     .defaultNote = "a placeholder line",
      .control = "Memo3",
      .help = "the lines below the diagram"},
     {.key = Key::UmlDescriptionFile,
@@ -251,7 +260,7 @@ constexpr Setting kSettings[] = {
      .type = T::TextFile,
      .field = [](S& s) -> std::optional<std::string>& { return s.umlDescription.file; },
      .path = true,
-     .defaultText = "not set",
+     .defaultNote = "not set",
      .option = "--uml-description-file",
      .valueName = "FILE",
      .group = G::Export,
@@ -261,12 +270,12 @@ constexpr Setting kSettings[] = {
      .name = "include_graph",
      .type = T::Switch,
      .field = [](S& s) -> bool& { return s.includeGraph; },
-     .defaultText = "false",
      .option = "--include-graph",
      .opposite = "--no-include-graph",
      .group = G::Export,
      .needsGraph = true,
      .control = "CheckBoxIncludeGraph",
+     .caption = "Draw the include graph when no picture is chosen",
      .help = "draw the include graph on the UML page, under the picture or in its place",
      .layoutComment = "Show the include graph on the UML page."},
     TARSEL_PAGE_ROW(PagesFunctions, Functions, "functions", "CheckBox1",
@@ -283,11 +292,12 @@ constexpr Setting kSettings[] = {
      .name = "page_titles",
      .type = T::Switch,
      .field = [](S& s) -> bool& { return s.pageTitles; },
-     .defaultText = "true",
+     .taken = &D::exportPageTitles,
      .option = "--page-titles",
      .opposite = "--no-page-titles",
      .group = G::Export,
      .control = "CheckBox11",
+     .caption = "Export page titles",
      .help = "show each file's leading comment on its page",
      .layoutComment = "Show each file's leading comment on its page."},
     {.key = Key::PagesShowBitmaps,
@@ -295,11 +305,12 @@ constexpr Setting kSettings[] = {
      .name = "show_bitmaps",
      .type = T::Switch,
      .field = [](S& s) -> bool& { return s.showBitmaps; },
-     .defaultText = "false",
+     .taken = &D::showBitmaps,
      .option = "--show-bitmaps",
      .opposite = "--no-show-bitmaps",
      .group = G::Export,
      .control = "CheckBox12",
+     .caption = "Show bitmaps in documentation",
      .help = "show and copy the bitmaps' pictures",
      .layoutComment = "Show and copy the bitmaps' pictures."},
     {.key = Key::CoverageFailUnder,
@@ -307,7 +318,7 @@ constexpr Setting kSettings[] = {
      .name = "fail_under",
      .type = T::Percent,
      .field = [](S& s) -> double& { return s.failUnder; },
-     .defaultText = "0 (no threshold)",
+     .defaultNote = "0 (no threshold)",
      .option = "--fail-under",
      .valueName = "PCT",
      .group = G::Coverage,
@@ -319,7 +330,7 @@ constexpr Setting kSettings[] = {
      .name = "kinds",
      .type = T::Kinds,
      .field = [](S& s) -> std::vector<DeclarationKind>& { return s.coverageKinds; },
-     .defaultText = "all eight kinds",
+     .defaultNote = "all eight kinds",
      .option = "--kinds",
      .valueName = "LIST",
      .group = G::Coverage,
@@ -329,7 +340,6 @@ constexpr Setting kSettings[] = {
      .name = "cache",
      .type = T::Switch,
      .field = [](S& s) -> bool& { return s.graphCache; },
-     .defaultText = "true",
      .option = "--graph-cache",
      .opposite = "--no-graph-cache",
      .group = G::Export,
@@ -343,7 +353,6 @@ constexpr Setting kSettings[] = {
      .name = "quick_layout",
      .type = T::Switch,
      .field = [](S& s) -> bool& { return s.graphQuickLayout; },
-     .defaultText = "false",
      .option = "--graph-quick-layout",
      .opposite = "--no-graph-quick-layout",
      .group = G::Export,
@@ -356,7 +365,6 @@ constexpr Setting kSettings[] = {
      .name = "undocumented",
      .type = T::Switch,
      .field = [](S& s) -> bool& { return s.lspUndocumented; },
-     .defaultText = "true",
      .help = "in the editor, hint at each declaration without a comment (tarseldoc lsp)",
      .layoutComment = "In the editor, hint at each declaration without a comment."},
 };
@@ -478,6 +486,15 @@ std::optional<std::string> valueText(const Setting& row, const ProjectSettings& 
   return std::nullopt;
 }
 
+std::string defaultText(const Setting& row) {
+  if (!row.defaultNote.empty()) return std::string(row.defaultNote);
+  return valueText(row, ProjectSettings()).value_or("");
+}
+
+bool defaultOn(const Setting& row) {
+  return fieldOf<bool>(row, ProjectSettings());
+}
+
 std::string referenceTable() {
   std::string out =
       "| Key | Type | Default | Command line | Meaning |\n"
@@ -488,14 +505,12 @@ std::string referenceTable() {
     std::string help(row.help);
     if (!help.empty())
       help[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(help[0])));
-    // A literal default is code; a described one is prose.
-    const std::string_view d = row.defaultText;
-    const bool literal = d == "true" || d == "false" || d.starts_with('"') ||
-                         d.find_first_not_of("0123456789") == std::string_view::npos;
-    const std::string defaultText = literal ? "`" + std::string(d) + "`" : std::string(d);
+    // A value is code; a default in words is prose.
+    const std::string defaultCell =
+        row.defaultNote.empty() ? "`" + defaultText(row) + "`" : defaultText(row);
     std::string line;
     for (const std::string& cell :
-         {"`" + key + "`", std::string(typeName(row)), defaultText, optionText(row), help + "."}) {
+         {"`" + key + "`", std::string(typeName(row)), defaultCell, optionText(row), help + "."}) {
       line += "| ";
       // A bar inside a cell would end it.
       for (char c : cell) line += c == '|' ? std::string("\\|") : std::string(1, c);

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/settings.h"
 #include "project/project_settings.h"
 
 namespace tarsel::project {
@@ -45,15 +46,24 @@ using Field = std::variant<FieldOf<int>, FieldOf<bool>, FieldOf<double>, FieldOf
                            FieldOf<std::optional<std::string>>, FieldOf<std::vector<std::string>>,
                            FieldOf<std::vector<model::DeclarationKind>>>;
 
+// The field of the settings the scan and the export take that a row's value becomes; none for
+// the keys that only the file, the command line or a capability reads.
+using TakenField = std::variant<std::monostate, bool model::DocumentationSettings::*,
+                                std::string model::DocumentationSettings::*,
+                                std::vector<std::string> model::DocumentationSettings::*>;
+
 struct Setting {
   Key key{};
   std::string_view table{};  // empty for the keys at the top of the file
   std::string_view name{};
   SettingType type{};
   Field field{};
-  bool path = false;               // a path, relative to the project file's folder
-  bool mayBeEmpty = true;          // whether "" is a value the reader takes
-  std::string_view defaultText{};  // the default as the reference shows it
+  bool path = false;       // a path, relative to the project file's folder
+  bool mayBeEmpty = true;  // whether "" is a value the reader takes
+  TakenField taken{};
+  // The default in words, where its value says too little or too much to show (a placeholder
+  // text, "not set"); otherwise the reference shows the value of a default ProjectSettings.
+  std::string_view defaultNote{};
   // The command line: the option's names ("-o,--output"), the opposite of a switch, what its
   // value is called in the usage text and which commands take it.
   std::string_view option{};
@@ -62,6 +72,7 @@ struct Setting {
   OptionGroup group = OptionGroup::None;
   bool needsGraph = false;     // the option exists only where the include graph is built
   std::string_view control{};  // the window's control (its object name); empty when none
+  std::string_view caption{};  // the text of a check box the window makes for the row
   std::string_view help{};     // one line, for the usage text, the reference and `config show`
   // The commented layout `init` writes: the comment above the key ('\n' between lines), and for
   // an optional key left out the example shown commented out.
@@ -90,6 +101,11 @@ const T& fieldOf(const Setting& setting, const ProjectSettings& settings) {
 
 // The value of a key as TOML that the reader takes back, on one line; nothing when it is not set.
 std::optional<std::string> valueText(const Setting& setting, const ProjectSettings& settings);
+
+// The default as the reference and the usage text show it: the note, or the default's value.
+std::string defaultText(const Setting& setting);
+// The default of a switch.
+bool defaultOn(const Setting& setting);
 
 // The key list of the reference (docs/project-file.md): a Markdown table, one row per key.
 std::string referenceTable();

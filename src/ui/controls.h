@@ -1,9 +1,13 @@
 // Small helpers for building the window's controls with their names.
 #pragma once
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QString>
+#include <type_traits>
 #include <utility>
+
+#include "project/setting_table.h"
 
 namespace tarsel::ui {
 
@@ -12,6 +16,18 @@ template <class Control, class... Args>
 Control* named(const char* name, Args&&... args) {
   auto* control = new Control(std::forward<Args>(args)...);
   control->setObjectName(QString::fromLatin1(name));
+  return control;
+}
+
+// The control of a setting, named as its row names it, a check box with the row's caption.
+// SettingsBinding::bindKeys binds it to the setting's field.
+template <class Control>
+Control* controlFor(project::Key key) {
+  const project::Setting& row = project::settingOf(key);
+  auto* control = new Control;
+  control->setObjectName(QString::fromLatin1(row.control.data(), qsizetype(row.control.size())));
+  if constexpr (std::is_base_of_v<QCheckBox, Control>)
+    control->setText(QString::fromLatin1(row.caption.data(), qsizetype(row.caption.size())));
   return control;
 }
 

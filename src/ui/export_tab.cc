@@ -25,35 +25,32 @@ ExportTab::ExportTab(WindowServices services, QObject* parent)
   tab_ = named<QWidget>("TabSheet4");
   auto* column = new QVBoxLayout(tab_);
 
-  model::DocumentationSettings& settings = services_.document.settings();
+  using project::Key;
   const struct {
-    const char* name;
-    const char* caption;
-    bool& field;
+    Key key;
     int row;
     int gridColumn;
   } boxes[] = {
-      {"CheckBox1", "Export functions", settings.exportFunctions, 0, 0},
-      {"CheckBox2", "Export actions", settings.exportActions, 1, 0},
-      {"CheckBox3", "Export panels", settings.exportPanels, 2, 0},
-      {"CheckBox7", "Export variables", settings.exportVariables, 3, 0},
-      {"CheckBox11", "Export page titles", settings.exportPageTitles, 4, 0},
-      {"CheckBox4", "Export texts", settings.exportTexts, 0, 1},
-      {"CheckBox5", "Export views", settings.exportViews, 1, 1},
-      {"CheckBox6", "Export bitmaps", settings.exportBitmaps, 2, 1},
-      {"CheckBox12", "Show bitmaps in documentation", settings.showBitmaps, 3, 1},
-      {"CheckBox9", "Export strings", settings.exportStrings, 4, 1},
+      {Key::PagesFunctions, 0, 0},
+      {Key::PagesActions, 1, 0},
+      {Key::PagesPanels, 2, 0},
+      {Key::PagesVariables, 3, 0},
+      {Key::PagesPageTitles, 4, 0},
+      {Key::PagesTexts, 0, 1},
+      {Key::PagesViews, 1, 1},
+      {Key::PagesBitmaps, 2, 1},
+      {Key::PagesShowBitmaps, 3, 1},
+      {Key::PagesStrings, 4, 1},
       // Under the export button, where the tab has room without growing.
-      {"CheckBoxSearch", "Search box", settings.search, 1, 2},
-      {"CheckBoxCrossLinks", "Link names", settings.crossLinks, 2, 2},
+      {Key::SiteSearch, 1, 2},
+      {Key::SiteCrossLinks, 2, 2},
   };
   auto* options = new QGridLayout;
   options->setVerticalSpacing(0);
   for (const auto& b : boxes) {
-    auto* box = named<QCheckBox>(b.name, QString::fromLatin1(b.caption));
-    services_.binding.bind(box, b.field);
-    if (&b.field == &settings.exportBitmaps) exportBitmapsBox_ = box;
-    if (&b.field != &settings.showBitmaps) {
+    auto* box = controlFor<QCheckBox>(b.key);
+    if (b.key == Key::PagesBitmaps) exportBitmapsBox_ = box;
+    if (b.key != Key::PagesShowBitmaps) {
       options->addWidget(box, b.row, b.gridColumn);
       continue;
     }

@@ -86,10 +86,10 @@ TForm1::TForm1(WindowDialogs& dialogs, platform::Disk& disk, RecentProjectsStore
                     *overviewTab_, *umlTab_, *exportTab_, extensions_};
   // Each control the setting table names for a key is bound as soon as it exists: those of the
   // tabs now, those a capability adds right after it was made, before the next one listens.
-  binding_.bindKeys(*this, document_.values());
+  binding_.bindKeys(*this, document_.settings(), document_.values());
   for (const WindowExtensionMaker make : windowExtensionMakers()) {
     extensions_.push_back(make(parts));
-    binding_.bindKeys(*this, document_.values());
+    binding_.bindKeys(*this, document_.settings(), document_.values());
   }
 
   // The scan state starts empty: no known files, no search folders, every counter 0.

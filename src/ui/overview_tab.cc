@@ -12,8 +12,8 @@
 namespace tarsel::ui {
 namespace {
 
-QPlainTextEdit* memo(const char* name) {
-  auto* box = named<QPlainTextEdit>(name);
+QPlainTextEdit* memo(project::Key key) {
+  auto* box = controlFor<QPlainTextEdit>(key);
   box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   box->setTabChangesFocus(true);
   return box;
@@ -58,11 +58,11 @@ OverviewTab::OverviewTab(WindowServices services, QObject* parent)
 
   // The texts for the pages, each with its label to its left.
   auto* texts = new QGridLayout;
-  headlineEdit_ = named<QLineEdit>("Edit3");
-  projectNameEdit_ = named<QLineEdit>("Edit2");
-  descriptionMemo_ = memo("Memo1");
-  teamMemo_ = memo("Memo2");
-  footlineEdit_ = named<QLineEdit>("Edit4");
+  headlineEdit_ = controlFor<QLineEdit>(project::Key::SiteHeadline);
+  projectNameEdit_ = controlFor<QLineEdit>(project::Key::SiteProjectName);
+  descriptionMemo_ = memo(project::Key::SiteDescription);
+  teamMemo_ = memo(project::Key::SiteTeam);
+  footlineEdit_ = controlFor<QLineEdit>(project::Key::SiteFootline);
   const struct {
     const char* label;
     QWidget* field;
@@ -94,14 +94,6 @@ OverviewTab::OverviewTab(WindowServices services, QObject* parent)
   columns->addLayout(counts);
   columns->addSpacing(metrics.averageCharWidth() * 2);
   columns->addLayout(texts, 1);
-
-  model::DocumentationSettings& settings = services_.document.settings();
-  SettingsBinding& binding = services_.binding;
-  binding.bind(headlineEdit_, settings.headline);
-  binding.bind(projectNameEdit_, settings.projectName);
-  binding.bind(descriptionMemo_, settings.projectDescription);
-  binding.bind(teamMemo_, settings.team);
-  binding.bind(footlineEdit_, settings.footline);
 }
 
 void OverviewTab::addLine(QWidget* line) {

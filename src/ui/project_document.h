@@ -14,9 +14,11 @@
 #include "model/settings.h"
 #include "scan/scan_state.h"
 #include "ui/project_tree_model.h"
-#include "ui/window_project.h"
+#include "window/window_project.h"
 
 namespace tarsel::ui {
+
+using window::WindowProject;
 
 class ProjectDocument : public QObject {
   Q_OBJECT

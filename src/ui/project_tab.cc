@@ -24,12 +24,11 @@ ProjectTab::ProjectTab(WindowServices services, QObject* parent)
   tab_ = named<QWidget>("TabSheet1");
   auto* grid = new QGridLayout(tab_);
 
-  mainFileEdit_ = named<QLineEdit>("Edit1");
+  mainFileEdit_ = controlFor<QLineEdit>(project::Key::Main);
   auto* mainFileLabel = new QLabel(QStringLiteral("Main file:"));
   mainFileLabel->setBuddy(mainFileEdit_);
   chooseMainFileButton_ = browseButton("Button1");
-  ignoreHeaderFunctionsBox_ =
-      named<QCheckBox>("CheckBox8", QStringLiteral("Ignore functions in headers"));
+  ignoreHeaderFunctionsBox_ = controlFor<QCheckBox>(project::Key::ScanIgnoreHeaderFunctions);
   scanButton_ = named<QPushButton>("Button2", QStringLiteral("&Extract includes"));
 
   treeView_ = named<QTreeView>("TreeView1");
@@ -65,9 +64,6 @@ ProjectTab::ProjectTab(WindowServices services, QObject* parent)
   grid->setRowStretch(2, 1);
   grid->setColumnStretch(1, 1);
 
-  model::DocumentationSettings& settings = services_.document.settings();
-  services_.binding.bind(mainFileEdit_, settings.mainFile);
-  services_.binding.bind(ignoreHeaderFunctionsBox_, settings.ignoreHeaderFunctions);
   connect(chooseMainFileButton_, &QPushButton::clicked, this, &ProjectTab::chooseMainFile);
   connect(scanButton_, &QPushButton::clicked, this, &ProjectTab::scan);
 }

@@ -14,7 +14,7 @@ void SettingsBinding::bind(QLineEdit* edit, std::string& field) {
     edit->setText(showBytes(field));
     edit->setCursorPosition(0);  // a text longer than the box shows its beginning
   };
-  add(edit, show);
+  add(show);
   connect(edit, &QLineEdit::textChanged, this, [this, &field](const QString& text) {
     field = bytesFor(text, field);
     changed();
@@ -23,7 +23,7 @@ void SettingsBinding::bind(QLineEdit* edit, std::string& field) {
 
 void SettingsBinding::bind(QPlainTextEdit* memo, std::vector<std::string>& field) {
   const auto show = [memo, &field] { memo->setPlainText(memoTextOf(field)); };
-  add(memo, show);
+  add(show);
   connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, &field] {
     field = linesOf(memo->toPlainText());
     changed();
@@ -32,40 +32,38 @@ void SettingsBinding::bind(QPlainTextEdit* memo, std::vector<std::string>& field
 
 void SettingsBinding::bind(QCheckBox* box, bool& field) {
   const auto show = [box, &field] { box->setChecked(field); };
-  add(box, show);
+  add(show);
   connect(box, &QCheckBox::toggled, this, [this, &field](bool on) {
     field = on;
     changed();
   });
 }
 
-void SettingsBinding::bindKeys(QWidget& window, project::ProjectSettings& values) {
+void SettingsBinding::bindKeys(QWidget& window, model::DocumentationSettings& shown,
+                               project::ProjectSettings& values) {
+  using D = model::DocumentationSettings;
   for (const project::Setting& row : project::settingTable()) {
     if (row.control.empty()) continue;
     const QString name = QString::fromLatin1(row.control.data(), qsizetype(row.control.size()));
-    // A check box for a key that is true or false: the only pair a key without a field of the
-    // window's settings has so far.
-    auto* box = window.findChild<QCheckBox*>(name);
-    if (!box || keyed_.contains(box) || !std::holds_alternative<project::FieldOf<bool>>(row.field))
-      continue;
-    keyed_.insert(box);
-    bool& field = project::fieldOf<bool>(row, values);
-    if (!bound_.contains(box)) {
-      bind(box, field);
-      continue;
+    auto* control = window.findChild<QWidget*>(name);
+    if (!control || keyed_.contains(control)) continue;
+    keyed_.insert(control);
+    // A key the scan or the export reads shows the window's settings; the others the file's own
+    // values (true or false, the only kind such a key has so far).
+    if (const auto* on = std::get_if<bool D::*>(&row.taken)) {
+      if (auto* box = qobject_cast<QCheckBox*>(control)) bind(box, shown.*(*on));
+    } else if (const auto* text = std::get_if<std::string D::*>(&row.taken)) {
+      if (auto* edit = qobject_cast<QLineEdit*>(control)) bind(edit, shown.*(*text));
+    } else if (const auto* lines = std::get_if<std::vector<std::string> D::*>(&row.taken)) {
+      if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) bind(memo, shown.*(*lines));
+    } else if (std::holds_alternative<project::FieldOf<bool>>(row.field)) {
+      if (auto* box = qobject_cast<QCheckBox*>(control))
+        bind(box, project::fieldOf<bool>(row, values));
     }
-    // Bound by its tab to a field of the window's settings: the key follows the box too, so that
-    // the file is saved from the keys alike for every box, whichever field the window reads.
-    field = box->isChecked();
-    connect(box, &QCheckBox::toggled, this, [this, &field](bool on) {
-      field = on;
-      changed();
-    });
   }
 }
 
-void SettingsBinding::add(QObject* control, std::function<void()> show) {
-  bound_.insert(control);
+void SettingsBinding::add(std::function<void()> show) {
   show();
   shows_.push_back(std::move(show));
 }

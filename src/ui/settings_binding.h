@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/settings.h"
 #include "project/project_settings.h"
 
 class QCheckBox;
@@ -28,10 +29,11 @@ class SettingsBinding : public QObject {
   void bind(QPlainTextEdit* memo, std::vector<std::string>& field);
   void bind(QCheckBox* box, bool& field);
   // Every control in `window` that the setting table names for a key is bound to that key's
-  // field in `values`: a control added for a key is loaded, saved and marked as changed like
-  // every other, with no code of its own. One already bound to a field of the window's settings
-  // stays so, and the key follows it as well. Call again after controls were added.
-  void bindKeys(QWidget& window, project::ProjectSettings& values);
+  // field: the window's settings (`shown`) for a key the scan or the export reads, the file's
+  // `values` for the others. A control added for a key is loaded, saved and marked as changed
+  // like every other, with no code of its own. Call again after controls were added.
+  void bindKeys(QWidget& window, model::DocumentationSettings& shown,
+                project::ProjectSettings& values);
   // Shows every field in its control; the edits this makes are not reported.
   void showAll();
 
@@ -42,12 +44,11 @@ class SettingsBinding : public QObject {
  private:
   void changed();
 
-  // Remembers a control as bound and shows its field now; `show` shows it again in showAll().
-  void add(QObject* control, std::function<void()> show);
+  // Shows a bound field in its control now, and again in showAll().
+  void add(std::function<void()> show);
 
   std::vector<std::function<void()>> shows_;
-  std::unordered_set<const QObject*> bound_;
-  std::unordered_set<const QObject*> keyed_;  // the controls bindKeys() has taken
+  std::unordered_set<const QObject*> keyed_;  // the controls bindKeys() has bound
   bool showing_ = false;
 };
 

@@ -14,16 +14,16 @@ UmlTab::UmlTab(WindowServices services, QObject* parent) : QObject(parent), serv
   tab_ = named<QWidget>("TabSheet3");
   grid_ = new QGridLayout(tab_);
 
-  includeDiagramBox_ = named<QCheckBox>("CheckBox10", QStringLiteral("Include an UML - Diagram"));
+  includeDiagramBox_ = controlFor<QCheckBox>(project::Key::UmlEnabled);
   auto* hint = new QLabel(QStringLiteral("best width: 550 px"));
   QFont bold = hint->font();
   bold.setBold(true);
   hint->setFont(bold);
-  pictureEdit_ = named<QLineEdit>("Edit5");
+  pictureEdit_ = controlFor<QLineEdit>(project::Key::UmlImage);
   auto* imageLabel = new QLabel(QStringLiteral("Image file:"));
   imageLabel->setBuddy(pictureEdit_);
   choosePictureButton_ = browseButton("Button3");
-  descriptionMemo_ = named<QPlainTextEdit>("Memo3");
+  descriptionMemo_ = controlFor<QPlainTextEdit>(project::Key::UmlDescription);
   descriptionMemo_->setTabChangesFocus(true);
   roomFor(pictureEdit_, 24);
   roomFor(descriptionMemo_, 24, 3);
@@ -43,10 +43,6 @@ UmlTab::UmlTab(WindowServices services, QObject* parent) : QObject(parent), serv
   grid_->setRowStretch(3, 1);
   grid_->setColumnStretch(1, 1);
 
-  model::DocumentationSettings& settings = services_.document.settings();
-  services_.binding.bind(includeDiagramBox_, settings.includeUmlDiagram);
-  services_.binding.bind(pictureEdit_, settings.umlImageFile);
-  services_.binding.bind(descriptionMemo_, settings.umlDescription);
   connect(includeDiagramBox_, &QCheckBox::clicked, this, &UmlTab::showDiagramChoice);
   connect(choosePictureButton_, &QPushButton::clicked, this, &UmlTab::choosePicture);
 }

@@ -45,7 +45,7 @@ std::vector<std::string> argumentsFor(const Setting& row) {
   const std::string name(row.option.substr(row.option.rfind(',') + 1));
   switch (row.type) {
     case SettingType::Switch:
-      return {std::string(row.defaultText == "true" ? row.opposite : name)};
+      return {std::string(project::defaultOn(row) ? row.opposite : name)};
     case SettingType::YesNo:
       return {name, "no"};
     case SettingType::Percent:
@@ -88,6 +88,12 @@ TEST(CommandLine, EachCommandHasItsOwnHelp) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.rfind("Usage: tarseldoc " + std::string(command.name) + " ", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "");
+    // `help NAME` says the same.
+    args.pop_back();
+    args.insert(args.begin(), "help");
+    const Outcome asked = runIn(t, args);
+    EXPECT_EQ(asked.code, 0) << asked.err;
+    EXPECT_EQ(asked.out, r.out);
     for (const Setting& row : project::settingTable()) {
       if (!built(row) || !takesGroup(command.settings, row.group)) continue;
       EXPECT_NE(r.out.find(std::string(row.option.substr(row.option.rfind(',') + 1))),
@@ -103,8 +109,15 @@ TEST(CommandLine, EachCommandHasItsOwnHelp) {
       EXPECT_EQ(r.out.find("--headline"), std::string::npos);
     }
   }
-  // Without a command, the usage text of them all.
+  // Without a command, the usage text of them all; `help` alone says it too, and `help` of a
+  // command that does not exist is refused as the command would be.
   const Outcome all = runIn(t, {"--help"});
+  EXPECT_EQ(runIn(t, {"help"}).out, all.out);
+  const Outcome unknown = runIn(t, {"help", "exprt"});
+  EXPECT_EQ(unknown.code, kUsage);
+  EXPECT_EQ(unknown.err,
+            "tarseldoc: unknown command 'exprt'; did you mean 'export'?\n"
+            "Try 'tarseldoc --help' for more information.\n");
   for (const Command& command : commands())
     EXPECT_NE(all.out.find("tarseldoc " + std::string(command.name) + " "), std::string::npos)
         << command.name;

@@ -120,48 +120,5 @@ TEST(EffectiveSettings, FillTheDocumentationSettings) {
   EXPECT_THROW(toDocumentation(s, disk), platform::FileError);
 }
 
-// The window saves what it changed and keeps the rest as the file had it.
-TEST(EffectiveSettings, ChangesFromTheWindowKeepWhatWasNotTouched) {
-  TempFolder t;
-  platform::RealDisk disk;
-  t.write("proj/about.txt", "About\n");
-  ProjectSettings saved;
-  saved.main = "src\\main.c";
-  saved.description.file = "about.txt";
-  saved.output = "site";
-  const ProjectSettings joined = withPathsFrom(saved, t / "proj");
-  const model::DocumentationSettings before = toDocumentation(joined, disk);
-
-  EXPECT_TRUE(withChanges(saved, before, before, t / "proj") == saved);
-
-  model::DocumentationSettings after = before;
-  after.headline = "New head";
-  after.team = {"Cy"};
-  after.umlImageFile = t / "proj/design/c.png";
-  after.mainFile = t / "proj/other.c";
-  after.exportStrings = false;
-  ProjectSettings expected = saved;
-  expected.headline = "New head";
-  expected.team.lines = {"Cy"};
-  expected.umlImage = "design/c.png";
-  expected.main = "other.c";
-  expected.pages[7] = false;
-  EXPECT_TRUE(withChanges(saved, before, after, t / "proj") == expected)
-      << renderProjectFile(withChanges(saved, before, after, t / "proj"));
-
-  // A text typed in replaces the file; the picture taken away leaves no key.
-  ProjectSettings withImage = saved;
-  withImage.umlImage = "x.png";
-  const model::DocumentationSettings shown =
-      toDocumentation(withPathsFrom(withImage, t / "proj"), disk);
-  after = shown;
-  after.projectDescription = {"Typed in"};
-  after.umlImageFile = model::DocumentationSettings().umlImageFile;
-  const ProjectSettings changed = withChanges(withImage, shown, after, t / "proj");
-  EXPECT_FALSE(changed.description.file);
-  EXPECT_EQ(changed.description.lines, std::vector<std::string>{"Typed in"});
-  EXPECT_FALSE(changed.umlImage);
-}
-
 }  // namespace
 }  // namespace tarsel::project

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/disk.h"
 #include "project/effective_settings.h"
 #include "project/project_file.h"
 #include "project/settings_report.h"
@@ -63,7 +64,7 @@ TEST(SettingTable, EveryRowIsItsKeysAndNamesItsField) {
     SCOPED_TRACE(dottedName(row.key));
     EXPECT_EQ(settingNamed(row.table, row.name), &row);
     EXPECT_FALSE(row.help.empty());
-    EXPECT_FALSE(row.defaultText.empty());
+    EXPECT_FALSE(defaultText(row).empty());
     // Its field is its own: a value other than the default shows as one.
     if (row.key == Key::Schema || row.type == SettingType::Block || row.type == SettingType::Lines)
       continue;
@@ -71,6 +72,51 @@ TEST(SettingTable, EveryRowIsItsKeysAndNamesItsField) {
   }
   for (Key key : {Key::SiteDescription, Key::SiteTeam, Key::UmlDescription})
     EXPECT_NE(valueText(settingOf(key), defaults), valueText(settingOf(key), inlineTexts));
+}
+
+// The default shown in the reference, the usage text and `config show` is the default the
+// program starts from: a value is never restated by hand, and a note in words stands only where
+// the value cannot be shown as it is.
+TEST(SettingTable, EachDefaultIsTheProgramsOwn) {
+  const ProjectSettings defaults;
+  for (const Setting& row : settingTable()) {
+    SCOPED_TRACE(dottedName(row.key));
+    const std::optional<std::string> value = valueText(row, defaults);
+    if (row.defaultNote.empty()) {
+      ASSERT_TRUE(value);
+      EXPECT_EQ(defaultText(row), *value);
+    } else {
+      EXPECT_NE(row.defaultNote, value.value_or(""));
+      EXPECT_EQ(defaultText(row), row.defaultNote);
+    }
+    if (row.type == SettingType::Switch || row.type == SettingType::YesNo) {
+      EXPECT_EQ(defaultText(row), defaultOn(row) ? "true" : "false");
+    }
+  }
+}
+
+// Each key the scan or the export reads reaches the settings they take: a value other than the
+// default in the file is a value other than the default there, and the default stays the default.
+TEST(SettingTable, EachTakenKeyReachesTheSettingsTheScanTakes) {
+  platform::RealDisk disk;
+  const model::DocumentationSettings plain = toDocumentation(ProjectSettings(), disk);
+  const model::DocumentationSettings changed = toDocumentation(everyKeyChanged(), disk);
+  const model::DocumentationSettings defaults;
+  for (const Setting& row : settingTable()) {
+    if (std::holds_alternative<std::monostate>(row.taken)) continue;
+    SCOPED_TRACE(dottedName(row.key));
+    std::visit(
+        [&](auto field) {
+          if constexpr (!std::is_same_v<decltype(field), std::monostate>) {
+            // The main script has no default in the file: a run without one is refused.
+            if (row.key != Key::Main) {
+              EXPECT_EQ(plain.*field, defaults.*field);
+            }
+            EXPECT_NE(changed.*field, defaults.*field);
+          }
+        },
+        row.taken);
+  }
 }
 
 // What the writer writes, the reader reads back: every key, inline texts and texts in files.

@@ -9,13 +9,13 @@
 #include "graph/drawing.h"
 #include "graph/graph_site.h"
 #include "graph/layout.h"
+#include "ui/controls.h"
 
 namespace tarsel::ui {
 
 GraphPreview::GraphPreview(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("GraphPreview"));
-  box_ = new QCheckBox(QStringLiteral("Draw the include graph when no picture is chosen"));
-  box_->setObjectName(QStringLiteral("CheckBoxIncludeGraph"));
+  box_ = controlFor<QCheckBox>(project::Key::UmlIncludeGraph);
   picture_ = new QSvgWidget;
   picture_->setObjectName(QStringLiteral("GraphPicture"));
   // The preview has a height of its own and never asks for more width: the window keeps its

@@ -1,14 +1,14 @@
-#include "ui/window_project.h"
+#include "window/window_project.h"
 
 #include <filesystem>
 #include <optional>
 #include <variant>
 
+#include "platform/text.h"
 #include "project/effective_settings.h"
 #include "project/setting_table.h"
-#include "ui/byte_text.h"
 
-namespace tarsel::ui {
+namespace tarsel::window {
 namespace {
 
 bool isAbsolute(std::string_view path) {
@@ -39,9 +39,10 @@ void rebase(std::optional<std::string>& path, const std::string& from, const std
   if (path) rebase(*path, from, to);
 }
 
-// The file holds UTF-8: a text goes in as the window shows it.
+// The file holds UTF-8: a text goes in as the window shows it, Windows-1252 bytes as the
+// characters they stand for.
 std::string asShown(const std::string& bytes) {
-  return showBytes(bytes).toStdString();
+  return platform::toUtf8(bytes);
 }
 
 std::vector<std::string> asShown(const std::vector<std::string>& lines) {
@@ -87,37 +88,47 @@ project::ProjectSettings WindowProject::settingsFor(const model::DocumentationSe
     // Saved into another folder: the paths the window does not show must still lead to the
     // same files.
     const std::string from = project::folderOf(file_.path);
-    for (std::optional<std::string>* p : {&out.output, &out.description.file, &out.team.file,
-                                          &out.templates, &out.umlImage, &out.umlDescription.file})
-      rebase(*p, from, folder);
-    rebase(out.main, from, folder);
+    for (const project::Setting& row : project::settingTable()) {
+      if (!row.path) continue;
+      if (row.type == project::SettingType::Text)
+        rebase(project::fieldOf<std::string>(row, out), from, folder);
+      else
+        rebase(project::fieldOf<std::optional<std::string>>(row, out), from, folder);
+    }
   }
 
   // What the user left as loading showed it stays as the file wrote it; the rest is the window's.
-  const model::DocumentationSettings& was = shown_;
-  if (!hasFile || window.mainFile != was.mainFile)
-    out.main = storedPath(folder, asShown(window.mainFile));
-  out.ignoreHeaderFunctions = window.ignoreHeaderFunctions;
-  if (window.projectName != was.projectName) out.projectName = asShown(window.projectName);
-  if (window.headline != was.headline) out.headline = asShown(window.headline);
-  if (window.footline != was.footline) out.footline = asShown(window.footline);
-  const std::pair<const std::vector<std::string>*, project::TextSetting*> texts[] = {
-      {&window.projectDescription, &out.description},
-      {&window.team, &out.team},
-      {&window.umlDescription, &out.umlDescription}};
-  const std::vector<std::string>* before[] = {&was.projectDescription, &was.team,
-                                              &was.umlDescription};
-  for (std::size_t i = 0; i < std::size(texts); ++i)
-    if (*texts[i].first != *before[i]) *texts[i].second = {asShown(*texts[i].first), std::nullopt};
-  out.umlEnabled = window.includeUmlDiagram;
-  if (window.umlImageFile != was.umlImageFile)
-    out.umlImage = storedPath(folder, asShown(window.umlImageFile));
-  for (const model::DeclarationKind kind : model::kAllDeclarationKinds)
-    out.pages[model::indexOf(kind)] = window.exports(kind);
-  out.pageTitles = window.exportPageTitles;
-  out.showBitmaps = window.showBitmaps;
-  out.search = window.search;
-  out.crossLinks = window.crossLinks;
+  using D = model::DocumentationSettings;
+  const D& was = shown_;
+  for (const project::Setting& row : project::settingTable()) {
+    auto store = [&](const std::string& text) {
+      return row.path ? storedPath(folder, asShown(text)) : asShown(text);
+    };
+    if (const auto* on = std::get_if<bool D::*>(&row.taken)) {
+      project::fieldOf<bool>(row, out) = window.*(*on);
+    } else if (const auto* text = std::get_if<std::string D::*>(&row.taken)) {
+      const std::string& now = window.*(*text);
+      // A project without a file has its main script only as the window holds it.
+      const bool changed = now != was.*(*text) || (row.key == project::Key::Main && !hasFile);
+      if (!changed) continue;
+      if (row.type == project::SettingType::OptionalText) {
+        // The default picture path stands for no picture: the key is left out, as it was.
+        auto& value = project::fieldOf<std::optional<std::string>>(row, out);
+        if (now == D().*(*text) && row.path)
+          value.reset();
+        else
+          value = store(now);
+      } else {
+        project::fieldOf<std::string>(row, out) = store(now);
+      }
+    } else if (const auto* lines = std::get_if<std::vector<std::string> D::*>(&row.taken)) {
+      if (window.*(*lines) == was.*(*lines)) continue;
+      // A text typed in replaces the file that held it (the row after the text's own).
+      project::fieldOf<std::vector<std::string>>(row, out) = asShown(window.*(*lines));
+      const auto next = static_cast<project::Key>(static_cast<std::size_t>(row.key) + 1);
+      project::fieldOf<std::optional<std::string>>(project::settingOf(next), out).reset();
+    }
+  }
   // The keys bound to the file's values rather than to the window's settings: what the window
   // changed is saved, the rest stays as the file (or the rebasing above) had it.
   for (const project::Setting& row : project::settingTable()) {
@@ -144,4 +155,4 @@ void WindowProject::save(platform::Disk& disk, const std::string& path,
   shown_ = settings;
 }
 
-}  // namespace tarsel::ui
+}  // namespace tarsel::window

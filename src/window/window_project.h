@@ -11,7 +11,7 @@
 #include "platform/disk.h"
 #include "project/project_file.h"
 
-namespace tarsel::ui {
+namespace tarsel::window {
 
 class WindowProject {
  public:
@@ -46,7 +46,9 @@ class WindowProject {
   // asks only when it does not.
   std::optional<bool> wdlAnswer() const;
 
-  // The file's settings for the window's, as `save` would write them.
+  // The file's settings for the window's, as `save` would write them. Each key whose row takes a
+  // field of the window's settings is saved when the window changed that field; texts go in as
+  // the window shows them (UTF-8), and paths relative to the folder of `path`.
   project::ProjectSettings settingsFor(const model::DocumentationSettings& settings,
                                        const project::ProjectSettings& values,
                                        const std::string& path) const;
@@ -56,4 +58,4 @@ class WindowProject {
   model::DocumentationSettings shown_;
 };
 
-}  // namespace tarsel::ui
+}  // namespace tarsel::window
