@@ -44,28 +44,38 @@ std::string_view copy(std::string_view text, std::ptrdiff_t from, std::ptrdiff_t
 std::string escapeMarkup(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
+  appendEscapedMarkup(out, text);
+  return out;
+}
+
+void appendEscapedMarkup(std::string& out, std::string_view text) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string_view reference;
+    switch (text[i]) {
       case '&':
-        out += "&amp;";
+        reference = "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        reference = "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        reference = "&gt;";
         break;
       case '"':
-        out += "&quot;";
+        reference = "&quot;";
         break;
       case '\'':
-        out += "&#39;";
+        reference = "&#39;";
         break;
       default:
-        out += c;
+        continue;
     }
+    out.append(text.substr(from, i - from));
+    out.append(reference);
+    from = i + 1;
   }
-  return out;
+  out.append(text.substr(from));
 }
 
 namespace {
