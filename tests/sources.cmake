@@ -11,3 +11,11 @@ target_compile_definitions(tarsel_sources_tests PRIVATE TARSEL_SOURCE_DIR="${CMA
 tarsel_warnings(tarsel_sources_tests)
 gtest_discover_tests(tarsel_sources_tests TEST_PREFIX sources. DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 120)
+
+# The source pages in headless Chromium, from disk.
+find_program(BASH_PROGRAM bash REQUIRED)
+add_test(NAME browser.sources_site
+         COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/browser/sources_site.sh
+                 $<TARGET_FILE:tarseldoc> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/browser/sources_site
+                 ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(browser.sources_site PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

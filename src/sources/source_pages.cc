@@ -150,13 +150,15 @@ void SourcePages::passOver(std::uint32_t f, bool write, site::SiteOutput& output
 void SourcePages::addLine(std::uint32_t f, std::uint32_t number, std::string_view text,
                           std::span<const std::uint32_t> declaredHere) {
   const std::string n = std::to_string(number);
-  content_ += "<div class=\"line\" id=\"L";
+  // A line is a block of its own, its number the first link in it: the stylesheet tells them
+  // apart without a class, which would cost every line of the project its bytes.
+  content_ += "<div id=\"L";
   content_ += n;
-  content_ += "\"><a class=\"ln\" href=\"#L";
+  content_ += "\"><a href=\"#L";
   content_ += n;
   content_ += "\">";
   content_ += n;
-  content_ += "</a><code>";
+  content_ += "</a>";
   lexer_.line(text, tokens_);
   for (const Token& token : tokens_) {
     if (token.kind == TokenKind::Name) {
@@ -173,7 +175,7 @@ void SourcePages::addLine(std::uint32_t f, std::uint32_t number, std::string_vie
       content_ += "</span>";
     }
   }
-  content_ += "</code></div>\r\n";
+  content_ += "</div>\r\n";
 }
 
 void SourcePages::addName(std::uint32_t f, std::uint32_t number, std::string_view word,

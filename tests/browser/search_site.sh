@@ -32,9 +32,7 @@ check_site() {
   : >"$work/chromium-$label.log"
   run_chromium "$work/chromium-$label.log" --allow-file-access-from-files \
     --virtual-time-budget=60000 --dump-dom "$url" >"$work/dom-$label.html" || true
-  awk '/<pre id="verdict">/ { on = 1 } on { print } on && /<\/pre>/ { exit }' \
-    "$work/dom-$label.html" | sed -e 's/<pre id="verdict">//' -e 's|</pre>.*||' \
-    -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g' >"$work/verdict-$label.txt"
+  verdict_of "$work/dom-$label.html" >"$work/verdict-$label.txt"
   show_verdict "$label"
 }
 

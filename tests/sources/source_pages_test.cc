@@ -46,7 +46,7 @@ bool holds(const std::string& page, const std::string& part) {
 
 // The markup of line `n` of a source page, up to its end.
 std::string lineOf(const std::string& page, int n) {
-  const std::string start = "<div class=\"line\" id=\"L" + std::to_string(n) + "\">";
+  const std::string start = "<div id=\"L" + std::to_string(n) + "\">";
   const std::size_t at = page.find(start);
   if (at == std::string::npos) return "(no line " + std::to_string(n) + ")";
   return page.substr(at, page.find("\r\n", at) - at);
@@ -108,7 +108,7 @@ TEST(SourcePages, NamesLinkToTheirDeclarationsAsTheRulesSay) {
     EXPECT_EQ(holds(lineOf(main, row.line), row.part), row.there)
         << row.part << "\nin " << lineOf(main, row.line);
   EXPECT_TRUE(holds(main, "<span class=\"k\">function</span>"));
-  EXPECT_TRUE(holds(main, "<a class=\"ln\" href=\"#L7\">7</a>"));
+  EXPECT_TRUE(holds(main, "<div id=\"L7\"><a href=\"#L7\">7</a>  <a href="));
 }
 
 TEST(SourcePages, IncludeLinesLinkToTheIncludedScriptsSourcePageAsTheScanFoundIt) {

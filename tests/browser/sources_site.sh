@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The source pages in a real browser, from disk: the example exported with --sources --search
+# --cross-links, and a small project of hostile code. A declaration's "source" link lands on its
+# marked line, a name in the code on its declaration, an include line on the included source page,
+# hostile code runs nothing, and no link or fragment of either site is broken.
+#   sources_site.sh TARSELDOC SOURCE_DIR WORK_DIR SCREENSHOT_DIR
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+[ $# -eq 4 ] || fail "usage: $0 TARSELDOC SOURCE_DIR WORK_DIR SCREENSHOT_DIR"
+tarseldoc="$1" source_dir="$2" work="$3" shots="$4"
+
+CHROMIUM="$(find_chromium)" || {
+  echo "SKIP: chromium is not installed"
+  exit "$SKIP"
+}
+
+rm -rf "$work"
+mkdir -p "$work/hostile" "$shots"
+example="$source_dir/examples/starfall"
+"$tarseldoc" export "$example/starfall.c" -o "$work/site" --sources --search --cross-links \
+  --project-name Starfall >"$work/export.log" 2>&1 || {
+  cat "$work/export.log" >&2
+  fail "tarseldoc export --sources of the example failed"
+}
+
+# Hostile code in comments and strings, which the page must show as text.
+printf '%s\n' \
+  '// </script><script>parent.ranHostile = 1;</script>' \
+  'function f() { // hostile' \
+  '  s = "<img src=x onerror=parent.ranHostile=2> & more";' \
+  '}' \
+  '/* <b>bold</b> <script>parent.ranHostile = 3</script> */' >"$work/hostile/main.c"
+"$tarseldoc" export "$work/hostile/main.c" -o "$work/site/hostile" --sources \
+  >"$work/export-hostile.log" 2>&1 || {
+  cat "$work/export-hostile.log" >&2
+  fail "tarseldoc export --sources of the hostile project failed"
+}
+
+# Every page of the example's site, those in folders too; the hostile site is opened on its own.
+cp "$here_browser/sources_check.html" "$here_browser/sources_check.js" "$work/"
+(
+  cd "$work/site"
+  echo 'window.siteFolder = "site/";'
+  echo 'window.hostilePage = "site/hostile/source/main.c.html";'
+  printf 'window.sitePages = ['
+  find . -path ./hostile -prune -o -name '*.html' -print | sed 's|^\./||' | LC_ALL=C sort |
+    sed 's/.*/"&"/' | paste -sd, -
+  echo '];'
+) >"$work/pages.js"
+
+: >"$work/chromium.log"
+run_chromium "$work/chromium.log" --allow-file-access-from-files --virtual-time-budget=60000 \
+  --dump-dom "file://$work/sources_check.html" >"$work/dom.html" ||
+  echo "the browser ended with status $? (log: $work/chromium.log)" >&2
+verdict_of "$work/dom.html" >"$work/verdict.txt"
+cat "$work/verdict.txt"
+[ "$(head -n 1 "$work/verdict.txt")" = PASS ] || fail "the source pages have broken parts (see above)"
+pages=$(find "$work/site" -path "$work/site/hostile" -prune -o -name '*.html' -print | wc -l)
+grep -q "^pages $pages," "$work/verdict.txt" || fail "the checker did not read all $pages pages"
+
+# A source page at a marked line, and a file page with its source links, for a person to look at.
+log="$work/screenshots.log"
+: >"$log"
+screenshot "file://$work/site/source/player.c.html#L20" "$shots/site-source-wide.png" 1280 1400 "$log"
+screenshot "file://$work/site/player.c.html" "$shots/site-file-sources-wide.png" 1280 2000 "$log"
+echo "screenshots in $shots"
