@@ -1,6 +1,7 @@
 #include "sources/source_pages.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/path.h"
 #include "platform/text.h"
@@ -42,7 +43,7 @@ std::array<bool, 256> declarationStarts() {
 }
 
 // How many declarations a hover text names before it says how many more there are.
-constexpr std::size_t kTitleNames = 10;
+constexpr std::size_t kTitleNames = 3;
 
 }  // namespace
 
@@ -66,9 +67,9 @@ void SourcePages::file(std::string_view file, std::string_view path, std::string
 }
 
 std::uint32_t SourcePages::nameOf(std::string_view text, DeclarationKind kind) {
-  const auto [at, added] = nameIds_.try_emplace(text, static_cast<std::uint32_t>(names_.size()));
+  const auto [id, added] = nameIds_.add(text);
   if (added) names_.push_back({text, kind});
-  return at->second;
+  return id;
 }
 
 void SourcePages::declare(const site::SiteDeclaration& d) {
@@ -149,16 +150,14 @@ void SourcePages::passOver(std::uint32_t f, bool write, site::SiteOutput& output
 
 void SourcePages::addLine(std::uint32_t f, std::uint32_t number, std::string_view text,
                           std::span<const std::uint32_t> declaredHere) {
-  const std::string n = std::to_string(number);
-  // A line is a block of its own, its number the first link in it: the stylesheet tells them
-  // apart without a class, which would cost every line of the project its bytes.
+  char digits[16];
+  const std::string_view n(digits,
+                           std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  // A line is a block of its own, without a class, which would cost every line of the project
+  // its bytes; the stylesheet numbers the lines.
   content_ += "<div id=\"L";
   content_ += n;
-  content_ += "\"><a href=\"#L";
-  content_ += n;
   content_ += "\">";
-  content_ += n;
-  content_ += "</a>";
   lexer_.line(text, tokens_);
   for (const Token& token : tokens_) {
     if (token.kind == TokenKind::Name) {
@@ -180,12 +179,12 @@ void SourcePages::addLine(std::uint32_t f, std::uint32_t number, std::string_vie
 
 void SourcePages::addName(std::uint32_t f, std::uint32_t number, std::string_view word,
                           std::span<const std::uint32_t> declaredHere) {
-  const auto found = nameIds_.find(word);
-  if (found == nameIds_.end() || names_[found->second].target == kNone) {
-    appendEscapedMarkup(content_, word);
+  // A word is letters, digits and '_': nothing in it needs escaping.
+  const std::uint32_t id = nameIds_.find(word);
+  if (id == NameTable::kNone || names_[id].target == kNone) {
+    content_ += word;
     return;
   }
-  const std::uint32_t id = found->second;
   // A declaration's own line names it without using it; a line is one place however often it
   // names the same.
   const std::uint64_t place = (std::uint64_t{f} << 32) | number;
@@ -202,10 +201,10 @@ void SourcePages::addName(std::uint32_t f, std::uint32_t number, std::string_vie
   content_ += inner_.anchor(name.target);
   if (name.count > 1) {
     content_ += "\" title=\"";
-    appendEscapedMarkup(content_, name.title);
+    appendEscapedMarkup(content_, titles_[name.title]);
   }
   content_ += "\">";
-  appendEscapedMarkup(content_, word);
+  content_ += word;
   content_ += "</a>";
 }
 
@@ -254,15 +253,18 @@ std::string_view SourcePages::includedPage(std::uint32_t f, std::string_view nam
 void SourcePages::makeTitles() {
   std::vector<std::uint32_t> named(names_.size(), 0);
   for (const Told& t : told_) {
-    Name& name = names_[t.name];
+    const Name& name = names_[t.name];
     if (name.count < 2 || named[t.name] > kTitleNames) continue;
-    if (named[t.name] == 0)
-      name.title = std::to_string(name.count) + " declarations have this name: ";
+    if (named[t.name] == 0) {
+      names_[t.name].title = static_cast<std::uint32_t>(titles_.size());
+      titles_.push_back(std::to_string(name.count) + " declarations have this name: ");
+    }
+    std::string& title = titles_[name.title];
     if (named[t.name] == kTitleNames) {
-      name.title += ", and more";
+      title += " and " + std::to_string(name.count - kTitleNames) + " more";
     } else {
-      if (named[t.name] > 0) name.title += ", ";
-      name.title += files_[t.file].text;
+      if (named[t.name] > 0) title += ", ";
+      title += files_[t.file].text;
     }
     ++named[t.name];
   }
@@ -286,10 +288,11 @@ void SourcePages::appendPlace(std::string& out, std::string_view toSource, Use u
 void SourcePages::writeUsesPages(site::SiteOutput& output) {
   search::PageAnchors pages;
   for (std::uint32_t id = 0; id < names_.size(); ++id) {
-    Name& name = names_[id];
+    const Name& name = names_[id];
     const std::span<const Use> uses = used_.of(id);
     if (name.target == kNone || uses.size() <= kUsesShown) continue;
-    name.usesPage = std::string(kUsesFolder) + pages.take(name.kind, name.text) + ".html";
+    const std::string& usesPage = usesPages_[id] =
+        std::string(kUsesFolder) + pages.take(name.kind, name.text) + ".html";
     const Told& target = told_[name.target];
     std::string content = "<h1>Where <a href=\"../../";
     appendEscapedMarkup(content, files_[target.file].page);
@@ -307,7 +310,7 @@ void SourcePages::writeUsesPages(site::SiteOutput& output) {
     content += "</ul>\r\n";
     std::string title(name.text);
     title += ": where used";
-    output.writePage(name.usesPage, title, content);
+    output.writePage(usesPage, title, content);
   }
 }
 
@@ -323,7 +326,6 @@ std::string_view SourcePages::headingLinks(std::size_t index) {
 }
 
 std::string_view SourcePages::declarationLines(std::size_t index) {
-  const Name& name = names_[told_[index].name];
   const std::span<const Use> uses = used_.of(told_[index].name);
   if (uses.empty()) {
     out_ = "<p class=\"used\">Used nowhere.</p>\r\n";
@@ -337,7 +339,7 @@ std::string_view SourcePages::declarationLines(std::size_t index) {
   }
   if (uses.size() > shown) {
     out_ += " and <a href=\"";
-    appendEscapedMarkup(out_, name.usesPage);
+    appendEscapedMarkup(out_, usesPages_[told_[index].name]);
     out_ += "\">" + std::to_string(uses.size() - shown) + " more</a>";
   }
   out_ += ".</p>\r\n";

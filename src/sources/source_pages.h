@@ -23,6 +23,7 @@
 #include "platform/disk.h"
 #include "search/site_search.h"
 #include "sources/code_lexer.h"
+#include "sources/name_table.h"
 #include "sources/where_used.h"
 
 namespace tarsel::sources {
@@ -80,8 +81,7 @@ class SourcePages : public site::SiteAddOn {
     model::DeclarationKind kind;   // of its first declaration
     std::uint32_t target = kNone;  // its first declaration with a page
     std::uint32_t count = 0;       // declarations with the name
-    std::string title{};           // with several: the hover text naming them
-    std::string usesPage{};        // with more places than shown: its full list
+    std::uint32_t title = kNone;   // its hover text among titles_, with several
   };
 
   std::uint32_t nameOf(std::string_view text, model::DeclarationKind kind);
@@ -106,7 +106,11 @@ class SourcePages : public site::SiteAddOn {
   std::vector<File> files_;
   std::vector<Told> told_;
   std::vector<Name> names_;
-  std::unordered_map<std::string_view, std::uint32_t> nameIds_;
+  NameTable nameIds_;
+  // Kept apart from the names, which most of them lack: the hover texts of names that several
+  // declarations have, and the full lists of those used in more places than shown.
+  std::vector<std::string> titles_;
+  std::unordered_map<std::uint32_t, std::string> usesPages_;
   WhereUsed used_;
   std::vector<std::uint64_t> lastPlace_;  // of each name, the file and line it was used on last
   bool made_ = false;

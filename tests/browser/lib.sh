@@ -70,6 +70,15 @@ prepare_checker() {
   } >"$work/pages.js"
 }
 
+# wait_for_line LOG PATTERN: the first line of LOG matching PATTERN, once it is there.
+wait_for_line() {
+  for _ in $(seq 1 300); do
+    if grep -m 1 -E "$2" "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "no line matching '$2' in $1: $(cat "$1")"
+}
+
 # verdict_of DOM: the text of <pre id="verdict"> in a dumped page, with the HTML escapes undone.
 verdict_of() {
   awk '/<pre id="verdict">/ { on = 1 } on { print } on && /<\/pre>/ { exit }' "$1" |

@@ -59,16 +59,6 @@ place_checker() {
   cp "$here_browser/search_check.html" "$here_browser/search_check.js" "$1/"
 }
 
-# wait_for_line LOG PATTERN: the first line of LOG matching PATTERN, once it is there.
-wait_for_line() {
-
-  for _ in $(seq 1 300); do
-    if grep -m 1 -E "$2" "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "no line matching '$2' in $1: $(cat "$1")"
-}
-
 if [ "$mode" = fixture ]; then
   [ $# -eq 4 ] || fail "usage: $0 fixture FIXTURE_TOOL TEMPLATES WORK_DIR"
   "$2" "$work/site" "$3" || fail "the fixture site could not be written"

@@ -102,7 +102,7 @@ async function codeLinksLand(pages) {
 		const url = new URL(page, site).href;
 		let doc = await openPage(url);
 		if (!named) {
-			const link = doc.querySelector('.source > div > a:not(:first-child)');
+			const link = doc.querySelector('.source > div > a');
 			if (link) {
 				named = true;
 				const name = link.textContent;

@@ -38,17 +38,21 @@ printf '%s\n' \
   fail "tarseldoc export --sources of the hostile project failed"
 }
 
-# Every page of the example's site, those in folders too; the hostile site is opened on its own.
-cp "$here_browser/sources_check.html" "$here_browser/sources_check.js" "$work/"
-(
-  cd "$work/site"
-  echo 'window.siteFolder = "site/";'
-  echo 'window.hostilePage = "site/hostile/source/main.c.html";'
-  printf 'window.sitePages = ['
-  find . -path ./hostile -prune -o -name '*.html' -print | sed 's|^\./||' | LC_ALL=C sort |
-    sed 's/.*/"&"/' | paste -sd, -
-  echo '];'
-) >"$work/pages.js"
+# place_checker FOLDER SITE [HOSTILE]: the checker in FOLDER, with the list of every page of
+# SITE, those in folders too; the hostile site's page is opened on its own.
+place_checker() {
+  cp "$here_browser/sources_check.html" "$here_browser/sources_check.js" "$1/"
+  (
+    cd "$1/$2"
+    echo "window.siteFolder = \"$2\";"
+    [ -z "${3:-}" ] || echo "window.hostilePage = \"$3\";"
+    printf 'window.sitePages = ['
+    find . -path ./hostile -prune -o -name '*.html' -print | grep -v '/sources_check.html$' |
+      sed 's|^\./||' | LC_ALL=C sort | sed 's/.*/"&"/' | paste -sd, -
+    echo '];'
+  ) >"$1/pages.js"
+}
+place_checker "$work" site/ site/hostile/source/main.c.html
 
 : >"$work/chromium.log"
 run_chromium "$work/chromium.log" --allow-file-access-from-files --virtual-time-budget=60000 \
@@ -59,6 +63,22 @@ cat "$work/verdict.txt"
 [ "$(head -n 1 "$work/verdict.txt")" = PASS ] || fail "the source pages have broken parts (see above)"
 pages=$(find "$work/site" -path "$work/site/hostile" -prune -o -name '*.html' -print | wc -l)
 grep -q "^pages $pages," "$work/verdict.txt" || fail "the checker did not read all $pages pages"
+
+# The same site under serve, driven in real time (its pages hold their reload channel open).
+server_pid=""
+stop_server() { if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi; }
+trap stop_server EXIT
+"$tarseldoc" serve "$example/starfall.c" -o "$work/served" --sources --search --cross-links \
+  --project-name Starfall >"$work/serve.log" 2>&1 &
+server_pid=$!
+url="$(wait_for_line "$work/serve.log" 'serving .* at http://' | sed -E 's/.* at (http:[^ ]*).*/\1/')"
+place_checker "$work/served" ""
+timeout -k 10 "$BROWSER_TIMEOUT" python3 "$here_browser/read_verdict.py" \
+  "${url%/}/sources_check.html" 90 >"$work/verdict-served.txt" 2>"$work/chromium-served.log" || true
+echo "== served"
+cat "$work/verdict-served.txt"
+[ "$(head -n 1 "$work/verdict-served.txt")" = PASS ] || fail "the source pages fail under serve"
+stop_server
 
 # A source page at a marked line, and a file page with its source links, for a person to look at.
 log="$work/screenshots.log"

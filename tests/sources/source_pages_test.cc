@@ -108,7 +108,7 @@ TEST(SourcePages, NamesLinkToTheirDeclarationsAsTheRulesSay) {
     EXPECT_EQ(holds(lineOf(main, row.line), row.part), row.there)
         << row.part << "\nin " << lineOf(main, row.line);
   EXPECT_TRUE(holds(main, "<span class=\"k\">function</span>"));
-  EXPECT_TRUE(holds(main, "<div id=\"L7\"><a href=\"#L7\">7</a>  <a href="));
+  EXPECT_TRUE(holds(main, "<div id=\"L7\">  <a href="));
 }
 
 TEST(SourcePages, IncludeLinesLinkToTheIncludedScriptsSourcePageAsTheScanFoundIt) {
