@@ -5,7 +5,7 @@
 file(GLOB TARSEL_CLI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/cli/*.cc)
 list(FILTER TARSEL_CLI_SOURCES EXCLUDE REGEX ".*/main\\.cc$")
 add_library(tarselcli STATIC ${TARSEL_CLI_SOURCES})
-target_link_libraries(tarselcli PUBLIC tarselcore tarselproject tarselcoverage tarselsearch)
+target_link_libraries(tarselcli PUBLIC tarselcore tarselproject tarselcoverage tarselsearch tarselsources)
 foreach(optional tarselgraph tarselpreview tarsellsp)
   if(TARGET ${optional})
     target_link_libraries(tarselcli PUBLIC ${optional})

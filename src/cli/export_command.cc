@@ -9,6 +9,7 @@
 #include "export/export_site.h"
 #include "model/declaration_kind.h"
 #include "search/site_search.h"
+#include "sources/source_pages.h"
 #ifdef TARSEL_HAVE_GRAPH
 #include "graph/graph_site.h"
 #endif
@@ -125,7 +126,8 @@ int exportProject(ProjectOptions& project, std::ostream& err, platform::Disk& di
     site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
     ctx.progress = progress ? &*progress : nullptr;
     std::optional<search::SiteSearch> siteSearch;
-    search::addToExport(ctx, siteSearch);
+    std::optional<sources::SourcePages> sourcePages;
+    sources::addToExport(ctx, siteSearch, sourcePages);
 #ifdef TARSEL_HAVE_GRAPH
     // The graph never stops the export: a layout that fails is listed instead, and said so.
     graph::GraphSite graphSite;

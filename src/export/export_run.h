@@ -29,6 +29,9 @@ struct ExportRun {
   std::size_t declarationsShown = 0;
   std::string toRoot{};
   std::string linkedComment{};  // a comment with the add-on's links, while it is added
+  // The navigation block as pages in a folder of the site link it, made when first needed.
+  std::string navigationBelow{};
+  std::string navigationBelowRoot{};  // the way back to the export folder that it was made for
 
   // Clears the page and opens its frame, with what the add-on adds to a page named `name`.
   void openPage(FrameSlots slots, std::string_view name);

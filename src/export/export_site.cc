@@ -51,17 +51,15 @@ class RunOutput : public SiteOutput {
     writePieces(name, std::span<const std::string_view>(&bytes, 1));
   }
   void writePieces(std::string_view name, std::span<const std::string_view> pieces) override {
-    // An add-on's files may lie in folders of their own (the search index does).
-    const std::string_view folder = platform::folderPart(name);
-    if (!folder.empty() && run_.staysInside(name))
-      run_.ctx.disk.makeFolders(run_.exportFolder + std::string(folder));
+    makeFolderOf(name);
     run_.savePieces(name, pieces);
   }
   void writePage(std::string_view name, std::string_view title, std::string_view content) override {
+    makeFolderOf(name);
     const model::DocumentationSettings& s = run_.ctx.settings;
     run_.openPage({title, title, "", s.headline}, name);
     run_.page.addLines(content);
-    closeFrame(run_.page, run_.navigation, s.footline);
+    closeFrame(run_.page, navigationFor(run_.toRoot), s.footline);
     run_.savePage(name);
   }
   void copyTemplate(std::string_view name) override {
@@ -70,6 +68,23 @@ class RunOutput : public SiteOutput {
   void note(std::string text) override { run_.leaveOut(std::move(text)); }
 
  private:
+  // An add-on's files and pages may lie in folders of their own (the search index, the source
+  // pages do).
+  void makeFolderOf(std::string_view name) {
+    const std::string_view folder = platform::folderPart(name);
+    if (!folder.empty() && run_.staysInside(name))
+      run_.ctx.disk.makeFolders(run_.exportFolder + std::string(folder));
+  }
+  // A page in a folder of the site links the navigation's pages from there.
+  std::string_view navigationFor(std::string_view toRoot) {
+    if (toRoot.empty()) return run_.navigation;
+    if (run_.navigationBelowRoot != toRoot) {
+      run_.navigationBelow = rebaseLinks(run_.navigation, toRoot);
+      run_.navigationBelowRoot = toRoot;
+    }
+    return run_.navigationBelow;
+  }
+
   ExportRun& run_;
 };
 
@@ -84,6 +99,7 @@ void ExportRun::openPage(FrameSlots slots, std::string_view name) {
     afterHeader = ctx.addOn->afterHeaderLines(toRoot);
     slots.headLines = head;
     slots.afterHeaderLines = afterHeader;
+    slots.toRoot = toRoot;
   }
   openFrame(page, slots);
 }
@@ -212,6 +228,10 @@ ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
   run.navigation = navigationBlock(run.files, run.mainFolder, run.umlPageIncluded,
                                    ctx.addOn ? ctx.addOn->navigationLines() : std::string());
 
+  if (ctx.addOn) {
+    RunOutput output(run);
+    ctx.addOn->beforePages(output);
+  }
   writeIndexPage(run);
   if (run.umlPageIncluded && ctx.extras)
     for (const SiteExtras::File& file : ctx.extras->files) {

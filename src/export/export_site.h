@@ -85,6 +85,27 @@ class SiteAddOn {
   virtual bool linkComment(std::string_view text, std::string_view toRoot, std::string& out) = 0;
   // After the last page.
   virtual void finish(SiteOutput& output) = 0;
+
+  // The hooks below write nothing unless an add-on overrides them, so that the pages of an
+  // add-on without them keep their bytes.
+  // Told of each file node before its declarations (and so also of a file without any), those
+  // with pages first; `path` and `page` are "" when the file has no page.
+  virtual void file(std::string_view file, std::string_view path, std::string_view page) {
+    (void)file, (void)path, (void)page;
+  }
+  // After every declaration was told and the navigation was built, before the first page: files
+  // and pages written here come before the site's own.
+  virtual void beforePages(SiteOutput& output) { (void)output; }
+  // Markup after the permalink in the heading of the n-th declaration told (from 0).
+  virtual std::string_view headingLinks(std::size_t index) {
+    (void)index;
+    return {};
+  }
+  // Lines after the n-th declaration's comment on its file page, each ending in CR LF.
+  virtual std::string_view declarationLines(std::size_t index) {
+    (void)index;
+    return {};
+  }
 };
 
 struct ExportContext {

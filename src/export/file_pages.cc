@@ -93,11 +93,14 @@ void addDeclaration(ExportRun& run, DeclarationKind kind, ProjectNode declaratio
   const model::ProjectTree& tree = run.ctx.tree;
   const Section& section = kSections[model::indexOf(kind)];
   Page& page = run.page;
+  std::size_t shown = 0;
   if (run.ctx.addOn) {
     // The permalink sits in the heading, so that it shows where the reader looks.
-    const std::string_view id = run.ctx.addOn->anchor(run.declarationsShown++);
+    shown = run.declarationsShown++;
+    const std::string_view id = run.ctx.addOn->anchor(shown);
     page.add("<h3 id=\"", id, "\">", tree.text(declaration), "<a class=\"permalink\" href=\"#", id,
-             "\" title=\"Link to this declaration\">&para;</a></h3>");
+             "\" title=\"Link to this declaration\">&para;</a>", run.ctx.addOn->headingLinks(shown),
+             "</h3>");
   } else {
     page.add("<h3>", tree.text(declaration), "</h3>");
   }
@@ -116,6 +119,7 @@ void addDeclaration(ExportRun& run, DeclarationKind kind, ProjectNode declaratio
       if (details == 2) addComment(run, shownComment(tree, section.rule, declaration));
     }
   }
+  if (run.ctx.addOn) page.addLines(run.ctx.addOn->declarationLines(shown));
   page.add("<br>");
 }
 
@@ -151,6 +155,7 @@ void declareFile(ExportRun& run, const FileEntry& file) {
   const model::ProjectTree& tree = run.ctx.tree;
   const std::string path = file.present ? run.mainFolder + std::string(file.text) : std::string();
   const std::string page = file.present ? std::string(file.text) + ".html" : std::string();
+  run.ctx.addOn->file(file.text, path, page);
   for (DeclarationKind kind : model::kAllDeclarationKinds) {
     const ProjectNode category = tree.categoryNode(file.node, kind);
     if (!run.ctx.settings.exports(kind) || !tree.hasChildren(category)) continue;

@@ -11,16 +11,16 @@ const std::string_view kCreditLine =
 void openFrame(Page& page, const FrameSlots& slots) {
   page.add("<html>");
   page.add("<head>");
-  page.add("<title>", slots.title,
-           "</title><link rel=\"stylesheet\" href=\"doc.css\" media=\"screen\" />");
+  page.add("<title>", slots.title, "</title><link rel=\"stylesheet\" href=\"", slots.toRoot,
+           "doc.css\" media=\"screen\" />");
   page.addLines(slots.headLines);
   page.add("</head>");
   page.add("<body>");
   page.add("<div class=\"outer-container\">");
   page.add("<div class=\"inner-container\">");
   page.add("<div class=\"header\">");
-  page.add("<div class=\"title\"><span class=\"sitename\"><a href=\"index.html\">", slots.siteName,
-           "</a></span>");
+  page.add("<div class=\"title\"><span class=\"sitename\"><a href=\"", slots.toRoot,
+           "index.html\">", slots.siteName, "</a></span>");
   page.add("<div class=\"slogan\">", slots.slogan, "</div>");
   page.add("</div>");
   page.add("</div>");
@@ -98,6 +98,25 @@ std::string navigationBlock(const std::vector<FileEntry>& files, std::string_vie
   }
   nav.add("</div>");
   return nav.bytes();
+}
+
+std::string rebaseLinks(std::string_view lines, std::string_view toRoot) {
+  constexpr std::string_view kHref = "href=\"";
+  std::string out;
+  out.reserve(lines.size() + lines.size() / 16);
+  std::size_t from = 0;
+  for (std::size_t at = lines.find(kHref); at != std::string_view::npos;
+       at = lines.find(kHref, at)) {
+    at += kHref.size();
+    out.append(lines.substr(from, at - from));
+    from = at;
+    const std::string_view rest = lines.substr(at, lines.find('"', at) - at);
+    const std::size_t colon = rest.find(':'), slash = rest.find('/');
+    const bool scheme = colon != std::string_view::npos && colon < slash;
+    if (!scheme && !rest.starts_with('/') && !rest.starts_with('#')) out.append(toRoot);
+  }
+  out.append(lines.substr(from));
+  return out;
 }
 
 std::string toRootOf(std::string_view page) {

@@ -20,6 +20,9 @@ struct FrameSlots {
   // What a SiteAddOn adds: lines at the end of the head, and lines right after the header block.
   std::string_view headLines{};
   std::string_view afterHeaderLines{};
+  // The way from a page in a folder of the site back to the export folder; "" for the pages at
+  // its top, which are all the core writes.
+  std::string_view toRoot{};
 };
 
 // The fixed credit in every page's footer.
@@ -46,6 +49,11 @@ std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_v
 // then those with ".c".
 std::string navigationBlock(const std::vector<FileEntry>& files, std::string_view mainFolder,
                             bool umlPageIncluded, std::string_view topLines = {});
+
+// Lines whose links are relative to the export folder, made relative to a page `toRoot` below
+// it: each href that names no scheme, no absolute path and no fragment alone gets `toRoot` before
+// it. For the navigation block of a page in a folder of the site.
+std::string rebaseLinks(std::string_view lines, std::string_view toRoot);
 
 // The way from a page, named relative to the export folder, back to that folder: "../" for each
 // folder it lies in ('/' or '\\' between them, as the navigation's links are written).

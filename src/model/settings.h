@@ -33,6 +33,9 @@ struct DocumentationSettings {
   // The site's search box, index and A-Z pages; links from names in comments.
   bool search = false;
   bool crossLinks = false;
+  // A page of highlighted, linked code for each script with a file page; where each declaration
+  // is used.
+  bool sources = false;
 
   // The main file's folder, its last backslash, slash or colon included; empty when it has none.
   std::string mainFolder() const;

@@ -34,6 +34,8 @@ inline bool startsWith(std::string_view text, std::string_view prefix) {
 // The text with &, <, >, " and ' written as character references, for a page or a picture in
 // SVG that must show it as text.
 std::string escapeMarkup(std::string_view text);
+// The same, appended to `out`: for pages built from many short pieces.
+void appendEscapedMarkup(std::string& out, std::string_view text);
 
 // Appends `marker` and the byte in two upper-case hex digits: "%2F" in a link, ".2F" in an id.
 inline void appendHexByte(std::string& out, char marker, unsigned char byte) {

@@ -216,6 +216,21 @@ constexpr Setting kSettings[] = {
      .help = "link a name written as name() or `name` in a comment to its declaration",
      .layoutComment = "Link a name written as name() or `name` in a comment to its declaration,\n"
                       "when exactly one declaration has it."},
+    {.key = Key::SiteSources,
+     .table = "site",
+     .name = "sources",
+     .type = T::Switch,
+     .field = [](S& s) -> bool& { return s.sources; },
+     .taken = &D::sources,
+     .option = "--sources",
+     .opposite = "--no-sources",
+     .group = G::Export,
+     .control = "CheckBoxSources",
+     .caption = "Source pages",
+     .help = "write a page of highlighted, linked code for every script with a page, and where "
+             "each declaration is used",
+     .layoutComment = "A page of highlighted code for every script with a page, each name linked\n"
+                      "to its declaration, and on the file pages where each declaration is used."},
     {.key = Key::UmlEnabled,
      .table = "uml",
      .name = "enabled",

@@ -14,6 +14,7 @@
 
 #include "export/export_site.h"
 #include "search/site_search.h"
+#include "sources/source_pages.h"
 #include "ui/controls.h"
 #include "ui/instructions_text.h"
 #include "ui/work_progress.h"
@@ -44,6 +45,8 @@ ExportTab::ExportTab(WindowServices services, QObject* parent)
       // Under the export button, where the tab has room without growing.
       {Key::SiteSearch, 1, 2},
       {Key::SiteCrossLinks, 2, 2},
+      // Row 4 of this column is kept for the box of pages for every script.
+      {Key::SiteSources, 5, 2},
   };
   auto* options = new QGridLayout;
   options->setVerticalSpacing(0);
@@ -107,7 +110,8 @@ void ExportTab::exportSite() {
     for (const auto& extension : services_.extensions)
       if (const site::SiteExtras* extras = extension->exportExtras()) ctx.extras = extras;
     std::optional<search::SiteSearch> siteSearch;
-    search::addToExport(ctx, siteSearch);
+    std::optional<sources::SourcePages> sourcePages;
+    sources::addToExport(ctx, siteSearch, sourcePages);
     WorkProgress progress(services_.window, QStringLiteral("Exporting"));
     ctx.progress = &progress;
     if (site::exportSite(ctx, folderChooser_) == site::ExportOutcome::Completed) {

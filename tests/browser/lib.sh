@@ -70,6 +70,22 @@ prepare_checker() {
   } >"$work/pages.js"
 }
 
+# wait_for_line LOG PATTERN: the first line of LOG matching PATTERN, once it is there.
+wait_for_line() {
+  for _ in $(seq 1 300); do
+    if grep -m 1 -E "$2" "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "no line matching '$2' in $1: $(cat "$1")"
+}
+
+# verdict_of DOM: the text of <pre id="verdict"> in a dumped page, with the HTML escapes undone.
+verdict_of() {
+  awk '/<pre id="verdict">/ { on = 1 } on { print } on && /<\/pre>/ { exit }' "$1" |
+    sed -e 's/<pre id="verdict">//' -e 's|</pre>.*||' \
+      -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g'
+}
+
 # run_checker WORK: opens the checker page and writes its verdict into WORK/verdict.txt.
 # Succeeds only when the verdict is PASS.
 run_checker() {
@@ -80,10 +96,7 @@ run_checker() {
   run_chromium "$work/chromium.log" --allow-file-access-from-files --virtual-time-budget=60000 \
     --dump-dom "file://$work/check.html" >"$work/dom.html" ||
     echo "the browser ended with status $? (log: $work/chromium.log)" >&2
-  # The verdict is the text of <pre id="verdict">, with the HTML escapes undone.
-  awk '/<pre id="verdict">/ { on = 1 } on { print } on && /<\/pre>/ { exit }' "$work/dom.html" |
-    sed -e 's/<pre id="verdict">//' -e 's|</pre>.*||' \
-      -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g' >"$work/verdict.txt"
+  verdict_of "$work/dom.html" >"$work/verdict.txt"
   if [ ! -s "$work/verdict.txt" ]; then
     echo "no verdict from the checker page; last lines of $work/chromium.log:" >&2
     tail -n 20 "$work/chromium.log" >&2

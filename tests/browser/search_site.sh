@@ -33,9 +33,7 @@ check_site() {
   : >"$work/chromium-$label.log"
   run_chromium "$work/chromium-$label.log" --allow-file-access-from-files \
     --virtual-time-budget=60000 --dump-dom "$url" >"$work/dom-$label.html" || true
-  awk '/<pre id="verdict">/ { on = 1 } on { print } on && /<\/pre>/ { exit }' \
-    "$work/dom-$label.html" | sed -e 's/<pre id="verdict">//' -e 's|</pre>.*||' \
-    -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g' >"$work/verdict-$label.txt"
+  verdict_of "$work/dom-$label.html" >"$work/verdict-$label.txt"
   show_verdict "$label"
 }
 
@@ -60,16 +58,6 @@ show_verdict() {
 # a server alike.
 place_checker() {
   cp "$here_browser/search_check.html" "$here_browser/search_check.js" "$1/"
-}
-
-# wait_for_line LOG PATTERN: the first line of LOG matching PATTERN, once it is there.
-wait_for_line() {
-
-  for _ in $(seq 1 300); do
-    if grep -m 1 -E "$2" "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "no line matching '$2' in $1: $(cat "$1")"
 }
 
 if [ "$mode" = fixture ]; then

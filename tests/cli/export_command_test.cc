@@ -20,12 +20,26 @@ TEST(ExportCommand, WritesTheSiteWithTheOptionsAsSettings) {
   t.write("text/team.txt", "Ann\nBo\n");
   t.write("text/uml.txt", "");
   t.write("design/Classes.PNG", "png");
-  const auto r = runProcess(
-      TARSELDOC_EXE,
-      {"export", t / "game/main.c", "-o", t / "out/new/site", "--project-name", "Star <b>Game</b>",
-       "--headline", "Head", "--footline", "Foot", "--description-file", t / "text/about.txt",
-       "--team-file", t / "text/team.txt", "--uml-image", t / "design/Classes.PNG",
-       "--uml-description-file", t / "text/uml.txt", "--no-variables", "--no-page-titles"});
+  const auto r = runProcess(TARSELDOC_EXE, {"export",
+                                            t / "game/main.c",
+                                            "-o",
+                                            t / "out/new/site",
+                                            "--project-name",
+                                            "Star <b>Game</b>",
+                                            "--headline",
+                                            "Head",
+                                            "--footline",
+                                            "Foot",
+                                            "--description-file",
+                                            t / "text/about.txt",
+                                            "--team-file",
+                                            t / "text/team.txt",
+                                            "--uml-image",
+                                            t / "design/Classes.PNG",
+                                            "--uml-description-file",
+                                            t / "text/uml.txt",
+                                            "--no-variables",
+                                            "--no-page-titles"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
@@ -36,8 +50,9 @@ TEST(ExportCommand, WritesTheSiteWithTheOptionsAsSettings) {
         "<ul>\r\n<li>Ann</li>\r\n<li>Bo</li>\r\n</ul>\r\n", "\r\nFoot\r\n",
         "<li><a href=\"uml.html\">Diagram</a></li>", "<li><a href=\"util.h.html\">util.h</a></li>"})
     EXPECT_NE(index.find(part), std::string::npos) << part;
-  EXPECT_NE(readFile(t / "out/new/site/uml.html").find("<img src=\"Classes.PNG\"><br><br>\r\n</div>"),
-            std::string::npos);
+  EXPECT_NE(
+      readFile(t / "out/new/site/uml.html").find("<img src=\"Classes.PNG\"><br><br>\r\n</div>"),
+      std::string::npos);
   const std::string page = readFile(t / "out/new/site/main.c.html");
   EXPECT_NE(page.find("<div class=\"content\">\r\n<h1>Functions</h1><br>"), std::string::npos);
   EXPECT_EQ(page.find("Variables"), std::string::npos);
@@ -61,11 +76,13 @@ TEST(ExportCommand, TemplatesComeFromTheChosenFolder) {
   TempFolder t;
   t.write("main.c", "");
   t.write("theme/doc.css", "p { color: red }");
-  const auto r = runProcess(TARSELDOC_EXE, {"export", t / "main.c", "-o", t / "site",
-                                            "--templates", t / "theme"});
+  const auto r = runProcess(TARSELDOC_EXE,
+                            {"export", t / "main.c", "-o", t / "site", "--templates", t / "theme"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err, "Image directory for the css could not be copied!\ntarseldoc: the template picture "
-                   "folder \"" + t / "theme/img\" does not exist\n");
+  EXPECT_EQ(r.err,
+            "Image directory for the css could not be copied!\ntarseldoc: the template picture "
+            "folder \"" +
+                t / "theme/img\" does not exist\n");
   EXPECT_EQ(readFile(t / "site/doc.css"), "p { color: red }\r\n");
 }
 
@@ -90,18 +107,24 @@ TEST(ExportCommand, FailuresAndBadCommandLines) {
        "Cannot create folder \"" + t / "file/site" + "\": Not a directory\n"},
       {{"export", t / "main.c", "-o", t / "site", "--templates", t / "nothing"},
        1,
-       "Image directory for the css could not be copied!\ntarseldoc: the template picture folder \"" +
-           t / "nothing/img\" does not exist\nCannot read file \"" + t /
-           "nothing/doc.css\": No such file or directory\n"},
-      {{"export", t / "main.c"}, 2,
+       "Image directory for the css could not be copied!\ntarseldoc: the template picture folder "
+       "\"" +
+           t / "nothing/img\" does not exist\nCannot read file \"" +
+           t / "nothing/doc.css\": No such file or directory\n"},
+      {{"export", t / "main.c"},
+       2,
        "tarseldoc: export needs the output folder: -o DIR\nTry 'tarseldoc --help' for more "
        "information.\n"},
-      {{"export", "-o", t / "site"}, 2,
+      {{"export", "-o", t / "site"},
+       2,
        "tarseldoc: export needs the main file\nTry 'tarseldoc --help' for more information.\n"},
-      {{"export", t / "main.c", "-o", t / "site", "--headline"}, 2,
+      {{"export", t / "main.c", "-o", t / "site", "--headline"},
+       2,
        "tarseldoc: --headline needs a value\nTry 'tarseldoc --help' for more information.\n"},
-      {{"export", t / "main.c", "-o", t / "site", "--no-such"}, 2,
-       "tarseldoc: unknown option '--no-such'; did you mean '--no-search'?\nTry 'tarseldoc --help' for more information.\n"},
+      {{"export", t / "main.c", "-o", t / "site", "--no-such"},
+       2,
+       "tarseldoc: unknown option '--no-such'; did you mean '--no-search'?\nTry 'tarseldoc --help' "
+       "for more information.\n"},
   };
   for (const auto& c : cases) {
     const auto r = runProcess(TARSELDOC_EXE, c.args);
@@ -174,16 +197,75 @@ TEST(ExportCommand, SearchAndCrossLinksAreSwitchedByOptionsAndTheProjectFile) {
   }
 }
 
+TEST(ExportCommand, SourcePagesAreSwitchedByOptionsAndTheProjectFile) {
+  TempFolder t;
+  t.write("game/main.c",
+          "function go() { // calls stop\n  stop();\n}\nfunction stop() { // ends\n");
+  t.write("theme/doc.css", "");
+  t.write("theme/img/dot.svg", "<svg/>");
+  t.write("theme/source.css", "");
+  t.write("theme/search.js", "");
+  t.write("theme/search.css", "");
+  t.write("on/tarseldoc.toml",
+          "main = \"../game/main.c\"\noutput = \"site\"\n"
+          "[site]\ntemplates = \"../theme\"\nsources = true\n");
+  const std::string theme = t / "theme";
+  const struct {
+    std::vector<std::string> args;
+    std::string folder, site;
+    bool sources;
+  } cases[] = {
+      {{"export", t / "game/main.c", "-o", t / "plain", "--templates", theme}, "", "plain", false},
+      {{"export", t / "game/main.c", "-o", t / "src", "--templates", theme, "--sources"},
+       "",
+       "src",
+       true},
+      {{"export", t / "game/main.c", "-o", t / "both", "--templates", theme, "--sources",
+        "--search"},
+       "",
+       "both",
+       true},
+      {{"export"}, "on", "on/site", true},
+      {{"export", "--no-sources", "-o", "off"}, "on", "on/off", false},
+  };
+  for (const auto& c : cases) {
+    const auto r = runProcess(TARSELDOC_EXE, c.args, c.folder.empty() ? "" : t / c.folder);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "") << c.site;
+    const std::string page = readFile(t / c.site + "/main.c.html");
+    EXPECT_EQ(exists(t / c.site + "/source/main.c.html"), c.sources) << c.site;
+    EXPECT_EQ(
+        page.find("<a class=\"source-link\" href=\"source/main.c.html#L1\"") != std::string::npos,
+        c.sources)
+        << c.site;
+    EXPECT_EQ(
+        page.find("Used in <a href=\"source/main.c.html#L2\">main.c:2</a>.") != std::string::npos,
+        c.sources)
+        << c.site;
+  }
+  // Turned off again, the pages are those of an export that never had it, but for the path of
+  // the main script that the slogan shows as it was given.
+  const auto lessSlogan = [](std::string page) {
+    const std::size_t at = page.find("<div class=\"slogan\">");
+    return at == std::string::npos ? page : page.erase(at, page.find("</div>", at) - at);
+  };
+  EXPECT_EQ(lessSlogan(readFile(t / "on/off/main.c.html")),
+            lessSlogan(readFile(t / "plain/main.c.html")));
+}
+
 TEST(ExportCommand, TheExampleProjectDocumentsItself) {
   TempFolder t;
   const std::string example = std::string(TARSEL_SOURCE_DIR) + "/examples/starfall/starfall.c";
   const auto r = runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "site", "--show-bitmaps"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("tarsel.h was not found! The file will be added anyway!"), std::string::npos);
-  for (const char* file : {"index.html", "starfall.c.html", "starfall.wdl.html", "doc.css", "logo.png"})
+  EXPECT_NE(r.err.find("tarsel.h was not found! The file will be added anyway!"),
+            std::string::npos);
+  for (const char* file :
+       {"index.html", "starfall.c.html", "starfall.wdl.html", "doc.css", "logo.png"})
     EXPECT_TRUE(exists(t / "site/" + file)) << file;
   // The same project scanned twice gives the same pages.
-  const auto again = runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "again", "--show-bitmaps"});
+  const auto again =
+      runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "again", "--show-bitmaps"});
   ASSERT_EQ(again.exitCode, 0);
   EXPECT_EQ(readFile(t / "site/starfall.c.html"), readFile(t / "again/starfall.c.html"));
 }

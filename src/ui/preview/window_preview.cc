@@ -8,6 +8,7 @@
 #include "export/export_site.h"
 #include "scan/scan_project.h"
 #include "search/site_search.h"
+#include "sources/source_pages.h"
 
 namespace tarsel::ui {
 
@@ -132,7 +133,8 @@ bool WindowPreview::exportOnce(platform::Disk& disk, std::ostream& messages) {
     for (const auto& addition : additions)
       if (const site::SiteExtras* extras = addition->extras(tree)) ctx.extras = extras;
     std::optional<search::SiteSearch> siteSearch;
-    search::addToExport(ctx, siteSearch);
+    std::optional<sources::SourcePages> sourcePages;
+    sources::addToExport(ctx, siteSearch, sourcePages);
     auto hold = server_->holdFiles();
     return site::exportInto(ctx, folder_) == site::ExportOutcome::Completed;
   } catch (const platform::FileError& e) {
