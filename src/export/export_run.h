@@ -2,6 +2,7 @@
 // the page being built, and the one way a page or a copy reaches the export folder.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ struct ExportRun {
   std::size_t declarationsShown = 0;
   std::string toRoot{};
   std::string linkedComment{};  // a comment with the add-on's links, while it is added
+  // With an add-on, for each file: the add-on's index of the first declaration its page shows,
+  // or kNotWritten when no page is written for it (a file without one, or one whose page
+  // another file of the same name writes).
+  static constexpr std::size_t kNotWritten = SIZE_MAX;
+  std::vector<std::size_t> firstShown{};
 
   // Clears the page and opens its frame, with what the add-on adds to a page named `name`.
   void openPage(FrameSlots slots, std::string_view name);
