@@ -76,7 +76,8 @@ class Site:
     def say(self, page, link, why):
         # Bytes past ASCII are shown as \xNN, whatever the terminal's code page.
         shown = page.decode("latin-1") if isinstance(page, bytes) else page
-        self.broken.append(ascii(f"{shown}: {link!r}: {why}")[1:-1])
+        line = f"{shown}: '{link}': {why}"
+        self.broken.append(line.encode("latin-1", "replace").decode("ascii", "backslashreplace"))
 
     def resolve(self, page, link):
         """The site-relative file (bytes) and the fragment (text or None) that `link` on `page`
