@@ -29,7 +29,9 @@ struct Site : SearchSiteFixture {
   ExportOutcome exportWith(SiteSearchOptions options) {
     return SearchSiteFixture::exportWith(options, &counting);
   }
-  int writesOf(const std::string& relative) { return counting.writes[folder / relative]; }
+  int writesOf(const std::string& relative) {
+    return counting.writes[platform::normalPath(folder / relative)];
+  }
   CountingDisk counting;
 };
 
