@@ -1,7 +1,6 @@
 // One page per script file that lies in the main folder: its leading comment lines as the page
 // title, then a section for each kind of declaration it holds.
 #include <array>
-#include <optional>
 #include <unordered_map>
 
 #include "export/export_run.h"
@@ -192,23 +191,12 @@ bool sameDeclarations(ExportRun& run, ProjectNode a, ProjectNode b) {
 }  // namespace
 
 void writeFilePages(ExportRun& run) {
-  // With an add-on, the first page written of each set of ids: a file under a second name whose
-  // page would land in the same file (the export folder does not tell letter case apart) is left
-  // as it is.
-  std::unordered_map<std::size_t, std::string> firstPageOf;
   for (std::size_t i = 0; i < run.files.size(); ++i) {
     const FileEntry& file = run.files[i];
     if (!file.present) continue;
     if (run.ctx.addOn) {
-      const std::size_t first = run.firstShown[i];
-      if (first == ExportRun::kNotWritten) continue;
-      const std::string page = run.exportFolder + std::string(file.text) + ".html";
-      const auto [earlier, isFirst] = firstPageOf.try_emplace(first, page);
-      if (!isFirst) {
-        const std::optional<std::string> identity = run.ctx.disk.fileIdentity(page);
-        if (identity && identity == run.ctx.disk.fileIdentity(earlier->second)) continue;
-      }
-      run.declarationsShown = first;
+      if (run.firstShown[i] == ExportRun::kNotWritten) continue;
+      run.declarationsShown = run.firstShown[i];
     }
     writeFilePage(run, file);
   }

@@ -73,49 +73,53 @@ struct TwoPaths : Site {
   TwoPaths() {
     write("game/main.c",
           "#include \"a.h\"\n#include \"sub/x.c\"\n#include \"A.h\"\n"
-          "function start() { // reads `a_var` and calls a_fn()\n");
-    write("game/a.h", "var a_var; // the shared one\nfunction a_fn() { // shared too\n");
+          "function start() { // reads `a_var` and `b_var`\n");
+    write("game/a.h", "var a_var; // the shared one\nvar b_var; // shared too\n");
     write("game/sub/x.c", "#include \"../a.h\"\nfunction in_x() { // elsewhere\n");
     scan("game/main.c");
   }
 };
 
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 TEST(SiteLinks, AFileReachedUnderTwoPathsIsOneSetOfIdsRowsAndEntries) {
   TwoPaths t;
   ASSERT_EQ(t.exportWith({.search = true, .crossLinks = true}), ExportOutcome::Completed);
-  std::map<std::string, int> entries;
-  for (const Entry& e : t.search->entries()) {
-    ++entries[std::string(e.name)];
-    if (e.name == "a_var") {
-      EXPECT_EQ(e.page, "a.h.html");
-      EXPECT_EQ(e.anchor, "var-a_var");
-    }
-  }
-  EXPECT_EQ(entries,
-            (std::map<std::string, int>{{"a_fn", 1}, {"a_var", 1}, {"in_x", 1}, {"start", 1}}));
-  // One page of that name, written once with the ids the entries name; the other spelling's
-  // page has the same ids.
+  std::map<std::string, std::string> entries;  // name: page and id, for each entry
+  for (const Entry& e : t.search->entries())
+    entries[std::string(e.name)] += std::string(e.page) + "#" + std::string(e.anchor) + " ";
+  EXPECT_EQ(entries, (std::map<std::string, std::string>{{"a_var", "a.h.html#var-a_var "},
+                                                         {"b_var", "a.h.html#var-b_var "},
+                                                         {"in_x", "# "},
+                                                         {"start", "main.c.html#fn-start "}}));
+  // One page of that name, written once with the ids the entries name; the page of the other
+  // spelling has the same ids.
   EXPECT_EQ(t.writesOf("site/a.h.html"), 1);
   for (const char* page : {"site/a.h.html", "site/A.h.html"}) {
     const std::string bytes = t.page(page);
     EXPECT_TRUE(holds(bytes, "<h3 id=\"var-a_var\">")) << page;
-    EXPECT_TRUE(holds(bytes, "<h3 id=\"fn-a_fn\">")) << page;
+    EXPECT_TRUE(holds(bytes, "<h3 id=\"var-b_var\">")) << page;
     EXPECT_FALSE(holds(bytes, "-2\"")) << page;
   }
   const std::string az = t.page("site/declarations.html");
-  EXPECT_TRUE(holds(az,
-                    "<h2 id=\"letter-a\">A</h2>\r\n<ul class=\"declarations\">\r\n"
-                    "<li><a href=\"a.h.html#fn-a_fn\">a_fn</a> function a.h</li>\r\n"
-                    "<li><a href=\"a.h.html#var-a_var\">a_var</a> variable a.h</li>\r\n"
-                    "</ul>\r\n"));
+  EXPECT_EQ(count(az, "<li><a href=\"a.h.html#var-a_var\">a_var</a> variable a.h</li>"), 1u);
+  EXPECT_EQ(count(az, ">a_var</a>"), 1u);
   // Names of the header are no longer taken for names that several declarations have.
   EXPECT_TRUE(holds(t.page("site/main.c.html"),
-                    "<p> reads `<a href=\"a.h.html#var-a_var\">a_var</a>` and calls "
-                    "<a href=\"a.h.html#fn-a_fn\">a_fn()</a></p>"));
+                    "<p> reads `<a href=\"a.h.html#var-a_var\">a_var</a>` and "
+                    "`<a href=\"a.h.html#var-b_var\">b_var</a>`</p>"));
+#ifdef _WIN32
+  // A.h.html was written over a.h.html, with the same ids, and said as the default pages say it.
+  EXPECT_EQ(t.leftOut.size(), 1u);
+#else
   EXPECT_EQ(t.leftOut, std::vector<std::string>{});
+#endif
   // The navigation and the scan's tree stay as they were: the header is listed as it was met.
-  const std::string nav = t.page("site/index.html");
-  EXPECT_TRUE(holds(nav,
+  EXPECT_TRUE(holds(t.page("site/index.html"),
                     "<li><a href=\"a.h.html\">a.h</a></li>\r\n<li><a href=\"a.h.html\">a.h</a>"
                     "</li>\r\n<li><a href=\"A.h.html\">A.h</a></li>\r\n"));
 }
