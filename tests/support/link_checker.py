@@ -63,6 +63,8 @@ class Site:
         self.pages = {}  # the site-relative name (bytes) of each page read, with its parse
         self.broken = []
         self.links = 0
+        self.files = {}  # whether each site-relative file looked at is there
+        self.listings = {}  # the names in each folder looked at
 
     def parse(self, relative):
         if relative not in self.pages:
@@ -102,16 +104,24 @@ class Site:
 
     def exists_as_written(self, target):
         """Whether the file is there with this very spelling, letter case included."""
-        here = self.folder
-        for part in target.split(b"/"):
+        if target not in self.files:
+            here = self.folder
+            found = True
+            for part in target.split(b"/"):
+                if part not in self.listing(here):
+                    found = False
+                    break
+                here = os.path.join(here, part)
+            self.files[target] = found and os.path.isfile(here)
+        return self.files[target]
+
+    def listing(self, folder):
+        if folder not in self.listings:
             try:
-                names = os.listdir(here)
+                self.listings[folder] = set(os.listdir(folder))
             except OSError:
-                return False
-            if part not in names:
-                return False
-            here = os.path.join(here, part)
-        return os.path.isfile(here)
+                self.listings[folder] = set()
+        return self.listings[folder]
 
     def check_link(self, page, link, label=None):
         """Checks a link on `page` (site-relative bytes); faults are said under `label`, the
