@@ -1,6 +1,9 @@
 # The link checker (tests/support/link_checker.py) over whole exported sites: every link to a
 # file of the site names one that exists, and every fragment an id on its page. Other suites run
 # the same checker over the sites they export; its command line is in its header.
+if(CMAKE_CROSSCOMPILING OR NOT TARGET tarselsearch)
+  return()  # the sites are exported with --search, by a program this machine runs
+endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(BASH_PROGRAM bash REQUIRED)
 set(TARSEL_SITE_LINKS ${CMAKE_CURRENT_SOURCE_DIR}/site_links/site_links.sh)
