@@ -2,6 +2,7 @@
 // the page being built, and the one way a page or a copy reaches the export folder.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ struct ExportRun {
   // The navigation block as pages in a folder of the site link it, made when first needed.
   std::string navigationBelow{};
   std::string navigationBelowRoot{};  // the way back to the export folder that it was made for
+  // With an add-on, for each file: the add-on's index of the first declaration its page shows,
+  // or kNotWritten when no page is written for it (a file without one, or one whose page
+  // another file of the same name writes).
+  static constexpr std::size_t kNotWritten = SIZE_MAX;
+  std::vector<std::size_t> firstShown{};
 
   // Clears the page and opens its frame, with what the add-on adds to a page named `name`.
   void openPage(FrameSlots slots, std::string_view name);

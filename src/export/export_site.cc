@@ -225,8 +225,12 @@ ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
       umlPageIncluded(ctx.settings, ctx.disk) || (ctx.extras && ctx.settings.includeUmlDiagram);
   run.files = fileEntries(ctx.tree, run.mainFolder, ctx.disk, ctx.progress);
   if (ctx.addOn) declareToAddOn(run);
+  // A site with an add-on links every page as the add-on's own pages do; the default pages keep
+  // their names' bytes, which a browser reading the page in the scripts' code page takes for
+  // the file's own.
   run.navigation = navigationBlock(run.files, run.mainFolder, run.umlPageIncluded,
-                                   ctx.addOn ? ctx.addOn->navigationLines() : std::string());
+                                   ctx.addOn ? ctx.addOn->navigationLines() : std::string(),
+                                   ctx.addOn != nullptr);
 
   if (ctx.addOn) {
     RunOutput output(run);

@@ -1,8 +1,10 @@
 // One page per script file that lies in the main folder: its leading comment lines as the page
 // title, then a section for each kind of declaration it holds.
 #include <array>
+#include <unordered_map>
 
 #include "export/export_run.h"
+#include "platform/path.h"
 #include "platform/text.h"
 
 namespace tarsel::site {
@@ -150,27 +152,59 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
   run.savePage(pageName);
 }
 
-// Tells the add-on of the declarations of one file, as its page shows them.
-void declareFile(ExportRun& run, const FileEntry& file) {
+// Tells the add-on of the declarations of one file, as its page shows them, or without path and
+// page when no page shows them. Returns how many were told.
+std::size_t declareFile(ExportRun& run, const FileEntry& file, bool withPage) {
   const model::ProjectTree& tree = run.ctx.tree;
-  const std::string path = file.present ? run.mainFolder + std::string(file.text) : std::string();
-  const std::string page = file.present ? std::string(file.text) + ".html" : std::string();
+  const std::string path = withPage ? run.mainFolder + std::string(file.text) : std::string();
+  const std::string page = withPage ? std::string(file.text) + ".html" : std::string();
   run.ctx.addOn->file(file.text, path, page);
+  std::size_t told = 0;
   for (DeclarationKind kind : model::kAllDeclarationKinds) {
     const ProjectNode category = tree.categoryNode(file.node, kind);
     if (!run.ctx.settings.exports(kind) || !tree.hasChildren(category)) continue;
     const DetailRule rule = kSections[model::indexOf(kind)].rule;
-    for (ProjectNode d = tree.firstChild(category); d.valid(); d = tree.nextSibling(d))
+    for (ProjectNode d = tree.firstChild(category); d.valid(); d = tree.nextSibling(d), ++told)
       run.ctx.addOn->declare(
           {tree.text(d), kind, file.text, path, page, shownComment(tree, rule, d)});
   }
+  return told;
+}
+
+// Whether two file nodes hold the same declarations of the kinds exported, details and all: a
+// file met under two paths does, two files that the tree only names alike need not.
+bool sameDeclarations(ExportRun& run, ProjectNode a, ProjectNode b) {
+  const model::ProjectTree& tree = run.ctx.tree;
+  const auto sameTexts = [&](ProjectNode x, ProjectNode y) {
+    if (tree.childCount(x) != tree.childCount(y)) return false;
+    for (x = tree.firstChild(x), y = tree.firstChild(y); x.valid();
+         x = tree.nextSibling(x), y = tree.nextSibling(y))
+      if (tree.text(x) != tree.text(y)) return false;
+    return true;
+  };
+  for (DeclarationKind kind : model::kAllDeclarationKinds) {
+    if (!run.ctx.settings.exports(kind)) continue;
+    const ProjectNode x = tree.categoryNode(a, kind), y = tree.categoryNode(b, kind);
+    if (!sameTexts(x, y)) return false;
+    for (ProjectNode dx = tree.firstChild(x), dy = tree.firstChild(y); dx.valid();
+         dx = tree.nextSibling(dx), dy = tree.nextSibling(dy))
+      if (!sameTexts(dx, dy)) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 void writeFilePages(ExportRun& run) {
-  for (const FileEntry& file : run.files)
-    if (file.present) writeFilePage(run, file);
+  for (std::size_t i = 0; i < run.files.size(); ++i) {
+    const FileEntry& file = run.files[i];
+    if (!file.present) continue;
+    if (run.ctx.addOn) {
+      if (run.firstShown[i] == ExportRun::kNotWritten) continue;
+      run.declarationsShown = run.firstShown[i];
+    }
+    writeFilePage(run, file);
+  }
 }
 
 void declareToAddOn(ExportRun& run) {
@@ -181,11 +215,60 @@ void declareToAddOn(ExportRun& run) {
       if (run.ctx.settings.exports(kind))
         count += tree.childCount(tree.categoryNode(file.node, kind));
   run.ctx.addOn->expect(count);
+  // A file met under several paths stands in the tree once for each of them, but it is one file
+  // on disk: its declarations are told once, and every page of it shows the same ids. A page
+  // written more than once shows the last file of its name, as without an add-on; the files told
+  // so far are kept by what tells a file apart (its identity on disk, for one with a page), with
+  // the index of their first declaration. Files of one name need not hold the same declarations:
+  // the tree names a file without its folder.
+  struct Told {
+    std::size_t file, firstDeclaration;
+  };
+  std::unordered_map<std::string, std::vector<Told>> told;
+  const auto toldBefore = [&](const std::string& key, std::size_t i) -> const Told* {
+    for (const Told& earlier : told[key])
+      if (sameDeclarations(run, run.files[earlier.file].node, run.files[i].node)) return &earlier;
+    return nullptr;
+  };
+  std::unordered_map<std::string_view, std::size_t> lastOfName;
+  for (std::size_t i = 0; i < run.files.size(); ++i)
+    if (run.files[i].present) lastOfName[run.files[i].text] = i;
+  run.firstShown.assign(run.files.size(), ExportRun::kNotWritten);
+  std::vector<std::size_t> withoutPage;
+  std::size_t shown = 0;
   // Those with pages first, in the order their ids are asked for.
-  for (const FileEntry& file : run.files)
-    if (file.present) declareFile(run, file);
-  for (const FileEntry& file : run.files)
-    if (!file.present) declareFile(run, file);
+  for (std::size_t i = 0; i < run.files.size(); ++i) {
+    const FileEntry& file = run.files[i];
+    if (!file.present) {
+      withoutPage.push_back(i);
+      continue;
+    }
+    const std::size_t last = lastOfName[file.text];
+    if (i != last) {
+      // Its page is written over by the last file of its name: the same file needs no entries
+      // of its own, another one's declarations are kept without a page.
+      if (!sameDeclarations(run, file.node, run.files[last].node)) withoutPage.push_back(i);
+      continue;
+    }
+    const std::string source = run.mainFolder + std::string(file.text);
+    const std::string key =
+        "d" + run.ctx.disk.fileIdentity(source).value_or(platform::spellingKey(source));
+    if (const Told* earlier = toldBefore(key, i)) {
+      // The same file under a name that differs in letter case: a page of that name too, for
+      // the navigation's link, with the same ids.
+      run.firstShown[i] = earlier->firstDeclaration;
+    } else {
+      run.firstShown[i] = shown;
+      told[key].push_back({i, shown});
+      shown += declareFile(run, file, true);
+    }
+  }
+  for (const std::size_t i : withoutPage) {
+    const std::string key = "s" + platform::spellingKey(run.files[i].text);
+    if (toldBefore(key, i)) continue;
+    told[key].push_back({i, 0});
+    declareFile(run, run.files[i], false);
+  }
 }
 
 }  // namespace tarsel::site

@@ -1,5 +1,6 @@
 #include "export/page_frame.h"
 
+#include "export/page_link.h"
 #include "platform/path.h"
 
 namespace tarsel::site {
@@ -72,7 +73,7 @@ std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_v
 }
 
 std::string navigationBlock(const std::vector<FileEntry>& files, std::string_view mainFolder,
-                            bool umlPageIncluded, std::string_view topLines) {
+                            bool umlPageIncluded, std::string_view topLines, bool encodedLinks) {
   Page nav;
   nav.add("<div class=\"navigation\">");
   nav.addLines(topLines);
@@ -92,7 +93,8 @@ std::string navigationBlock(const std::vector<FileEntry>& files, std::string_vie
       path.resize(mainFolder.size());
       path += file.text;
       if (platform::extension(path) != wanted) continue;
-      nav.add("<li><a href=\"", file.text, ".html\">", file.text, "</a></li>");
+      const std::string link = encodedLinks ? pageLink(file.text) : defaultPageLink(file.text);
+      nav.add("<li><a href=\"", link, ".html\">", file.text, "</a></li>");
     }
     nav.add("</ul>");
   }

@@ -46,9 +46,11 @@ std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_v
 
 // The navigation block, the same on every page of one export: `topLines` (a SiteAddOn's), the
 // UML link when the UML page is written, then the present files whose extension is exactly ".h",
-// then those with ".c".
+// then those with ".c". The links to the files' pages are pageLink's when `encodedLinks`, else
+// defaultPageLink's.
 std::string navigationBlock(const std::vector<FileEntry>& files, std::string_view mainFolder,
-                            bool umlPageIncluded, std::string_view topLines = {});
+                            bool umlPageIncluded, std::string_view topLines = {},
+                            bool encodedLinks = false);
 
 // Lines whose links are relative to the export folder, made relative to a page `toRoot` below
 // it: each href that names no scheme, no absolute path and no fragment alone gets `toRoot` before

@@ -1,5 +1,7 @@
 #include "search/cross_links.h"
 
+#include "export/page_link.h"
+
 namespace tarsel::search {
 
 namespace {
@@ -67,7 +69,7 @@ bool CrossLinks::link(std::string_view text, std::string_view toRoot, std::strin
     out.append(text.substr(copied, from - copied));
     out += "<a href=\"";
     out += toRoot;
-    out += target.page;
+    site::appendPageLink(out, target.page);
     out += '#';
     out += target.anchor;
     out += "\">";

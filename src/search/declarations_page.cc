@@ -9,6 +9,7 @@
 #include <numeric>
 #include <string>
 
+#include "export/page_link.h"
 #include "platform/text.h"
 #include "search/ascii_case.h"
 #include "search/byte_buffer.h"
@@ -174,7 +175,7 @@ Rows::Rows(const EntryList& entries)
     const auto [file, newFile] = fileNumbers.number(e.file);
     if (newFile) {
       links_.push_back(e.page.empty() ? std::string()
-                                      : "<li><a href=\"" + std::string(shown(e.page)) + "#");
+                                      : "<li><a href=\"" + site::pageLink(e.page) + "#");
       shownFiles.push_back(" " + std::string(shown(e.file)) + "</li>\r\n");
     }
     fileOf_[i] = file;

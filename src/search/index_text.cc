@@ -1,7 +1,6 @@
 #include "search/index_text.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/text.h"
 
@@ -164,42 +163,6 @@ void appendJsString(std::string& out, std::string_view utf8) {
     }
   }
   out += '"';
-}
-
-namespace {
-
-constexpr std::array<bool, 256> makeKeptInLinks() {
-  std::array<bool, 256> kept{};
-  for (int c = 0; c < 256; ++c)
-    kept[static_cast<std::size_t>(c)] =
-        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-        std::string_view("-._~/!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
-  return kept;
-}
-constexpr std::array<bool, 256> kKeptInLinks = makeKeptInLinks();
-
-bool keptInLinks(char ch) {
-  return kKeptInLinks[static_cast<unsigned char>(ch)];
-}
-
-}  // namespace
-
-bool plainInLinks(std::string_view path) {
-  return std::all_of(path.begin(), path.end(),
-                     [](char ch) { return kKeptInLinks[static_cast<unsigned char>(ch)]; });
-}
-
-std::string linkPath(std::string_view path) {
-  if (plainInLinks(path)) return std::string(path);
-  std::string out;
-  for (const char ch : path) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (keptInLinks(ch))
-      out += ch;
-    else
-      platform::appendHexByte(out, '%', c);
-  }
-  return out;
 }
 
 std::string cut(std::string_view utf8, std::size_t limit) {

@@ -52,13 +52,6 @@ void appendJsString(std::string& out, std::string_view utf8);
 // '"', '\\' or '<', as most names and comments are.
 bool plainInJs(std::string_view utf8);
 
-// A path relative to the export folder as the path of a link: bytes beyond ASCII and those that
-// would end the path or change its meaning ('#', '?', '%', '\', blanks...) percent-encoded.
-std::string linkPath(std::string_view path);
-
-// True when linkPath leaves the path as it is.
-bool plainInLinks(std::string_view path);
-
 // The first `limit` characters of a UTF-8 text, with "…" after it when it was longer.
 std::string cut(std::string_view utf8, std::size_t limit);
 

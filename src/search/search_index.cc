@@ -31,6 +31,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "export/page_link.h"
 #include "platform/text.h"
 #include "search/byte_buffer.h"
 #include "search/index_layout.h"
@@ -61,13 +62,12 @@ class Writer {
       put(escaped);
     }
   }
-  // As appendJsString writes the path as linkPath gives it.
+  // A path or a fragment as a link holds it: pageLink's bytes need no escape in a string.
   void link(std::string_view path) {
-    if (plainInLinks(path)) {
+    if (site::plainInPageLinks(path))
       quoted(path);
-    } else {
-      js(linkPath(path));
-    }
+    else
+      quoted(site::pageLink(path));
   }
   // Room for `n` bytes at the end, to be stored in place and then told with advance().
   char* room(std::size_t n) { return bytes_.room(n); }
@@ -323,7 +323,7 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
         std::string record = "[";
         appendJsString(record, platform::toUtf8(e.file));
         record += ',';
-        appendJsString(record, e.page.empty() ? std::string() : linkPath(e.page));
+        appendJsString(record, e.page.empty() ? std::string() : site::pageLink(e.page));
         record += ']';
         fileRecords.push_back(std::move(record));
         fileNames.push_back(e.file);
@@ -481,7 +481,8 @@ void writeIndex(const EntryList& entries, const IndexLayout& layout, const Index
         const Prepared& p = prepared[order[k]];
         const Entry e = entries[order[k]];
         const std::string_view anchor = e.page.empty() ? std::string_view() : e.anchor;
-        if (p.plain && (anchor.empty() || entries.plainAnchor(order[k]) || plainInLinks(anchor))) {
+        if (p.plain &&
+            (anchor.empty() || entries.plainAnchor(order[k]) || site::plainInPageLinks(anchor))) {
           // Most entries: no text needs an escape, so the record is stored in place at once.
           char* const start = body.room(p.size + anchor.size() + 96);
           char* at = start;

@@ -39,8 +39,9 @@ class EntryList {
     for (const Entry& e : entries) add(e);
   }
   void reserve(std::size_t count) { items_.reserve(count); }
-  // `plainAnchor` when the anchor is known to hold only what a link keeps as it is (plainInLinks),
-  // as the ids of PageAnchors do: the index then does not look at its bytes.
+  // `plainAnchor` when the anchor is known to hold only what a link keeps as it is
+  // (site::plainInPageLinks), as the ids of PageAnchors do: the index then does not look at its
+  // bytes.
   void add(const Entry& e, bool plainAnchor = false) {
     if (places_.empty() || !same(places_.back().file, e.file) || !same(places_.back().page, e.page))
       places_.push_back({e.file, e.page});

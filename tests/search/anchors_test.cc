@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "search/index_text.h"
+#include "export/page_link.h"
 
 namespace tarsel::search {
 namespace {
@@ -95,7 +95,7 @@ TEST(Anchors, EveryIdIsKeptAsItIsInALink) {
         std::string("x y\\z/w"), std::string(1, '\0'), std::string()}) {
     for (DeclarationKind kind : model::kAllDeclarationKinds) {
       const std::string id = anchors.take(kind, name);
-      EXPECT_TRUE(plainInLinks(id)) << id;
+      EXPECT_TRUE(site::plainInPageLinks(id)) << id;
     }
   }
 }

@@ -86,7 +86,6 @@ TEST(SearchIndexText, KeysWordsLinksAndCuts) {
             (std::vector<std::string>{"called", "once", "per", "frame"}));
   EXPECT_EQ(wordsOf("snake_case and caf\xC3\xA9 <b>x</b>"),
             (std::vector<std::string>{"snake_case", "and", "caf\xC3\xA9", "b", "x"}));
-  EXPECT_EQ(linkPath("ai/a&b c#1?%\\\xE9.c.html"), "ai/a&b%20c%231%3F%25%5C%E9.c.html");
   EXPECT_EQ(cut("abc\xC3\xA9"
                 "def",
                 4),

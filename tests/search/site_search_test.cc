@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <deque>
-#include <optional>
 
-#include "export/export_fixture.h"
 #include "search/declarations_page.h"
+#include "search/search_site_fixture.h"
 
 namespace tarsel::search {
 namespace {
@@ -19,10 +18,8 @@ using model::DeclarationKind;
 using site::ExportOutcome;
 using tarsel::testing::exists;
 
-struct Game : site::ExportFixture {
+struct Game : SearchSiteFixture {
   Game() {
-    write("templates/search.js", "// the box\n");
-    write("templates/search.css", ".permalink { }\n");
     write("game/main.c",
           "// Main\n"
           "function player_move() { // moves, see `spawn` and helper()\n"
@@ -40,16 +37,6 @@ struct Game : site::ExportFixture {
     scan("game/main.c");
     settings.exportPageTitles = false;
   }
-  ExportOutcome exportWith(SiteSearchOptions options) {
-    folder.makeFolder("site");
-    site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
-    search.emplace(disk, options);
-    ctx.addOn = &*search;
-    const ExportOutcome outcome = site::exportInto(ctx, folder / "site");
-    leftOut = std::move(ctx.leftOut);
-    return outcome;
-  }
-  std::optional<SiteSearch> search;
 };
 
 bool holds(const std::string& page, const std::string& part) {
