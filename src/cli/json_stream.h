@@ -18,7 +18,8 @@ class JsonStream {
   JsonStream() = default;
   JsonStream(const JsonStream&) = delete;
   JsonStream& operator=(const JsonStream&) = delete;
-  ~JsonStream() { flush(); }
+  // What is not flushed is dropped: a document cut short by a failed scan ends where its last
+  // piece ended, as the text report does.
 
   // Text that is JSON already: braces, commas, line breaks, keys known to need no escaping.
   JsonStream& raw(std::string_view text) {

@@ -16,7 +16,8 @@ using tarsel::testing::runProcess;
 using tarsel::testing::TempFolder;
 
 json scanJson(const std::string& main, std::vector<std::string> more = {}) {
-  std::vector<std::string> args = {"scan", main, "--format", "json"};
+  std::vector<std::string> args = {"scan", "--format", "json"};
+  if (!main.empty()) args.push_back(main);
   args.insert(args.end(), more.begin(), more.end());
   const auto r = runProcess(TARSELDOC_EXE, args);
   EXPECT_EQ(r.exitCode, 0) << r.err;
