@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD:-build}" work="${WORK:-${TMPDIR:-/tmp}/tarsel-json-bench}" runs="${RUNS:-9}"
-tarseldoc="$build/bin/tarseldoc" make_project="$build/bin/tarsel_make_project"
+tarseldoc="$build/bin/tarseldoc" make_project="${MAKE_PROJECT:-$build/bin/tarsel_make_project}"
 for program in "$tarseldoc" "$make_project"; do
   [ -x "$program" ] || { echo "build $program first (TARSEL_BUILD_BENCH=ON)" >&2; exit 1; }
 done
@@ -27,7 +27,7 @@ timed() {
   else awk '{printf "%.3f %s\n", $2 + $3, $4}' "$work/time"; fi
 }
 # Median of the first field, largest second field (in MB), of lines "SECONDS KB".
-summary() { sort -n | awk '{t[NR] = $1; if ($2 > m) m = $2} END {printf "%s %.1f", t[int((NR + 1) / 2)], m / 1024}'; }
+summary() { sort -n | awk '{t[NR] = $1; if ($2 > m) m = $2} END {printf "%s %.1f\n", t[int((NR + 1) / 2)], m / 1024}'; }
 
 text="" json=""
 for ((i = 0; i < runs; i++)); do

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,9 +14,10 @@ namespace tarsel::cli {
 class JsonStream {
  public:
   // Written to `out` a piece at a time.
-  explicit JsonStream(std::ostream& out) : out_(&out) { buffer_.reserve(kPiece + 4096); }
+  explicit JsonStream(std::ostream& out);
   // Kept, for a part of a document that is written later; text() gives it.
-  JsonStream() = default;
+  JsonStream();
+  ~JsonStream();
   JsonStream(const JsonStream&) = delete;
   JsonStream& operator=(const JsonStream&) = delete;
   // What is not flushed is dropped: a document cut short by a failed scan ends where its last
@@ -32,6 +34,8 @@ class JsonStream {
   // A string value. Bytes that are not UTF-8 are read as Windows-1252, as the coverage report's
   // JSON reads them (platform::toUtf8).
   JsonStream& string(std::string_view bytes);
+  // The same value appended to `out`: for a text written many times, made once.
+  static void appendString(std::string& out, std::string_view bytes);
   // A string value, or null when there is none.
   JsonStream& stringOrNull(bool has, std::string_view bytes) {
     return has ? string(bytes) : raw("null");
@@ -45,8 +49,12 @@ class JsonStream {
 
  private:
   static constexpr std::size_t kPiece = 64 * 1024;
+  // The library's writer of strings, made once: a value of the library made and dumped for each
+  // string that needs escaping would cost an allocation or two each.
+  struct Escaper;
   std::ostream* out_ = nullptr;
   std::string buffer_;
+  std::unique_ptr<Escaper> escaper_;
 };
 
 }  // namespace tarsel::cli

@@ -84,7 +84,7 @@ ScanJson::ScanJson(std::ostream& out, model::ProjectTree& tree, platform::Disk& 
 ScanJson::~ScanJson() = default;
 
 void ScanJson::fileRead(std::string_view path, std::size_t lines) {
-  linesOf_[std::string(path)] = lines;
+  read_[std::string(path)].lines = lines;
   if (path == scan::wdlPathFor(settings_.mainFile) && path != settings_.mainFile) wdlRead_ = true;
 }
 
@@ -92,15 +92,23 @@ void ScanJson::fileStarted(std::string_view path, model::ProjectNode fileNode) {
   coverage_.fileStarted(path, fileNode);
   current_ = Current{};
   current_.path = path;
+  JsonStream::appendString(current_.pathJson, path);
   current_.started = true;
   current_.listed = coverage_.counting();
   current_.page = site::hasFilePage(mainFolder_, tree_.text(fileNode), disk_, room_);
-  firstPathOf_.try_emplace(disk_.fileIdentity(path).value_or(std::string(path)), path);
+  if (const auto known = read_.find(current_.path); known != read_.end()) {
+    current_.read = std::move(known->second);
+    read_.erase(known);
+  }
+  // The main file and the .wdl file come without a directive that asked for their identity.
+  if (current_.read.identity.empty())
+    current_.read.identity = disk_.fileIdentity(path).value_or(std::string(path));
+  firstPathOf_.try_emplace(current_.read.identity, path);
   const bool header = tree_.parent(fileNode) == tree_.headerSection();
-  current_.shadow = shadowTree_.addChild(
+  const model::ProjectNode shadow = shadowTree_.addChild(
       header ? shadowTree_.headerSection() : shadowTree_.codeSection(), tree_.text(fileNode));
 #ifdef TARSEL_HAVE_GRAPH
-  graph_->fileStarted(path, current_.shadow);
+  graph_->fileStarted(path, shadow);
 #endif
   anchors_.clear();
 }
@@ -110,18 +118,18 @@ void ScanJson::declarationFound(model::DeclarationKind kind, std::size_t line,
   coverage_.declarationFound(kind, line, d);
   if (!current_.listed) return;
   ++current_.declarations;
-  json_.raw(firstDeclaration_ ? "\n    {" : ",\n    {");
+  // Hundreds of thousands of these: the fixed parts are written as whole pieces.
+  json_.raw(firstDeclaration_ ? "\n    {\"kind\": \"" : ",\n    {\"kind\": \"");
   firstDeclaration_ = false;
-  json_.key("kind").string(model::kindName(kind));
-  json_.raw(", ").key("name").string(d.name);
-  json_.raw(", ").key("file").string(current_.path);
-  json_.raw(", ").key("line").number(line + 1);
-  json_.raw(", ").key("comment").stringOrNull(!d.comment.empty(), d.comment);
-  json_.raw(", ").key("value").stringOrNull(!d.value.empty(), d.value);
-  json_.raw(", ").key("documented").boolean(coverage::isDocumented(kind, d));
+  json_.raw(model::kindName(kind)).raw("\", \"name\": ").string(d.name);
+  json_.raw(", \"file\": ").raw(current_.pathJson);
+  json_.raw(", \"line\": ").number(line + 1);
+  json_.raw(", \"comment\": ").stringOrNull(!d.comment.empty(), d.comment);
+  json_.raw(", \"value\": ").stringOrNull(!d.value.empty(), d.value);
+  json_.raw(", \"documented\": ").boolean(coverage::isDocumented(kind, d));
   // The id the file's page gives it: ids of one kind depend only on those of that kind before
   // them on the page, which come in the same order here as there.
-  json_.raw(", ").key("anchor");
+  json_.raw(", \"anchor\": ");
   if (current_.page && settings_.pages[model::indexOf(kind)]) {
     anchor_.clear();
     anchors_.append(kind, d.name, anchor_);
@@ -138,9 +146,11 @@ void ScanJson::directiveMet(std::string_view includer, std::string_view included
 #ifdef TARSEL_HAVE_GRAPH
   graph_->includeMet(includer, included, what);
 #endif
-  if (what == Include::Read)
-    firstPathOf_.try_emplace(disk_.fileIdentity(included).value_or(std::string(included)),
-                             included);
+  if (what == Include::Read) {
+    std::string identity = disk_.fileIdentity(included).value_or(std::string(included));
+    firstPathOf_.try_emplace(identity, included);
+    read_[std::string(included)].identity = std::move(identity);
+  }
   if (what == Include::NotFound) lastNotFound_ = included;
   // The included path is the includer's folder followed by the name as written.
   const std::string_view written = included.substr(platform::folderPart(includer).size());
@@ -165,13 +175,10 @@ void ScanJson::filePlaced(model::ProjectNode fileNode) {
     file.listed = current_.listed;
     file.declarations = current_.declarations;
     file.page = current_.page;
-    if (const auto lines = linesOf_.find(file.path); lines != linesOf_.end()) {
-      file.lines = lines->second;
-      linesOf_.erase(lines);
-    }
+    file.lines = current_.read.lines;
     const platform::LineList title = site::titleLines(disk_, file.path);
     for (std::size_t i = 0; i < title.size(); ++i) file.title.emplace_back(title[i].substr(2));
-    const auto first = firstPathOf_.find(disk_.fileIdentity(file.path).value_or(file.path));
+    const auto first = firstPathOf_.find(current_.read.identity);
     if (first != firstPathOf_.end() && first->second != file.path) file.sameAs = first->second;
   } else {
     // Only an include that was not found is placed without being read.

@@ -76,21 +76,27 @@ class ScanJson : public scan::ScanObserver, public scan::PlacedFiles {
   std::string mainFolder_;
   coverage::CoverageCollector coverage_;
 
+  // What is known of each file read and not yet placed, by path: its lines and its identity on
+  // the disk, asked once.
+  struct Read {
+    std::size_t lines = 0;
+    std::string identity;
+  };
   // The file whose declarations come now.
   struct Current {
     std::string path;
+    std::string pathJson;  // the path as a JSON value, written with each of its declarations
     bool started = false;  // fileStarted was told for the file being placed
     bool listed = false;   // its declarations are listed (coverage counts them here)
     bool page = false;
     std::uint64_t declarations = 0;
-    model::ProjectNode shadow;  // its node in shadowTree_
+    Read read;
   } current_;
   bool firstDeclaration_ = true;
   search::PageAnchors anchors_;
   std::string anchor_, room_;
 
-  // Lines of the files read and not yet placed, by path.
-  std::unordered_map<std::string, std::size_t> linesOf_;
+  std::unordered_map<std::string, Read> read_;
   // The first path of each real file, for the files met again under another one.
   std::unordered_map<std::string, std::string> firstPathOf_;
   std::string lastNotFound_;  // the path of the include not found last
