@@ -62,8 +62,7 @@ struct ScanJson::File {
 
 ScanJson::ScanJson(std::ostream& out, model::ProjectTree& tree, platform::Disk& disk,
                    ScanModelSettings settings)
-    : out_(out),
-      json_(out),
+    : json_(out),
       tree_(tree),
       disk_(disk),
       settings_(std::move(settings)),

@@ -68,7 +68,6 @@ class ScanJson : public scan::ScanObserver, public scan::PlacedFiles {
   void writeCounts(const scan::ScanState& state);
   void writeCoverage();
 
-  std::ostream& out_;
   JsonStream json_;
   model::ProjectTree& tree_;
   platform::Disk& disk_;
