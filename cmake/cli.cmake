@@ -5,7 +5,11 @@
 file(GLOB TARSEL_CLI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/cli/*.cc)
 list(FILTER TARSEL_CLI_SOURCES EXCLUDE REGEX ".*/main\\.cc$")
 add_library(tarselcli STATIC ${TARSEL_CLI_SOURCES})
-target_link_libraries(tarselcli PUBLIC tarselcore tarselproject tarselcoverage tarselsearch tarselsources)
+target_link_libraries(tarselcli PUBLIC tarselcore tarselproject tarselcoverage tarselsearch
+                      tarselsources)
+# The scan's JSON model writes its values through the JSON library.
+find_package(nlohmann_json 3 REQUIRED)
+target_link_libraries(tarselcli PRIVATE nlohmann_json::nlohmann_json)
 foreach(optional tarselgraph tarselpreview tarsellsp)
   if(TARGET ${optional})
     target_link_libraries(tarselcli PUBLIC ${optional})

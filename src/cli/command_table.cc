@@ -7,11 +7,12 @@ namespace tarsel::cli {
 std::span<const Command> commands() {
   static const std::vector<Command> kCommands = {
       {"scan",
-       {"MAIN [options]"},
+       {"MAIN [options]", "MAIN --format json [-o FILE] [options]"},
        "Follows the #include directives from the main script MAIN, finds the commented "
-       "declarations, and prints the project tree with its counts.",
+       "declarations, and prints the project tree with its counts; with --format json, the "
+       "project as data for other tools.",
        kScanSettings,
-       {},
+       kScanOptions,
        runScan},
       {"export",
        {"MAIN [-o DIR] [options]",

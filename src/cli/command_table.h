@@ -54,6 +54,7 @@ std::span<const Command> commands();
 const Command* commandNamed(std::string_view name);
 
 // The commands' own options, each defined beside its command.
+extern const std::span<const OwnOption> kScanOptions;
 extern const std::span<const OwnOption> kInitOptions;
 extern const std::span<const OwnOption> kCoverageOptions;
 extern const std::span<const OwnOption> kGraphOptions;

@@ -8,6 +8,7 @@
 #include "model/project_tree.h"
 #include "model/settings.h"
 #include "platform/disk.h"
+#include "scan/placed_files.h"
 #include "scan/scan_observer.h"
 #include "scan/scan_state.h"
 
@@ -21,9 +22,11 @@ class StreamedScanReport;
 
 // Runs the scan of `settings.mainFile`, answering the .wdl question with `takeWdl`; returns kOk,
 // or the exit code after the messages have been written. `observer`, when given, follows the scan;
-// `report`, when given, is written while it runs.
+// `report`, when given, is written while it runs; so is `placed`, another report told of each
+// file placed.
 int scanForCommand(bool takeWdl, model::ProjectTree& tree, scan::ScanState& state,
                    model::DocumentationSettings& settings, std::ostream& err, platform::Disk& disk,
-                   scan::ScanObserver* observer = nullptr, StreamedScanReport* report = nullptr);
+                   scan::ScanObserver* observer = nullptr, StreamedScanReport* report = nullptr,
+                   scan::PlacedFiles* placed = nullptr);
 
 }  // namespace tarsel::cli

@@ -7,6 +7,18 @@
 
 namespace tarsel::cli {
 
+using S = scan::ScanStatistics;
+const std::array<ScanCount, 10> kScanCounts = {{{"Header files", "header_files", &S::headerFiles},
+                                                {"Code files", "code_files", &S::codeFiles},
+                                                {"Functions", "functions", &S::functions},
+                                                {"Actions", "actions", &S::actions},
+                                                {"Panels", "panels", &S::panels},
+                                                {"Variables", "variables", &S::variables},
+                                                {"Strings", "strings", &S::strings},
+                                                {"Texts", "texts", &S::texts},
+                                                {"Views", "views", &S::views},
+                                                {"Lines", "lines", &S::lines}}};
+
 ReportWriter::ReportWriter(std::ostream& stream) : stream_(stream) {
   buffer_.resize(kPiece);
 }
@@ -50,21 +62,10 @@ void ReportWriter::putNodes(const model::ProjectTree& tree, model::ProjectNode n
 void ReportWriter::putCounts(const scan::ScanState& state) {
   std::string out;
   out += '\n';
-  const scan::ScanStatistics& s = state.statistics;
-  const std::pair<const char*, std::int32_t> counts[] = {{"Header files", s.headerFiles},
-                                                         {"Code files", s.codeFiles},
-                                                         {"Functions", s.functions},
-                                                         {"Actions", s.actions},
-                                                         {"Panels", s.panels},
-                                                         {"Variables", s.variables},
-                                                         {"Strings", s.strings},
-                                                         {"Texts", s.texts},
-                                                         {"Views", s.views},
-                                                         {"Lines", s.lines}};
-  for (const auto& [caption, value] : counts) {
-    out += caption;
+  for (const ScanCount& count : kScanCounts) {
+    out += count.caption;
     out += ": ";
-    out += std::to_string(value);
+    out += std::to_string(state.statistics.*count.field);
     out += '\n';
   }
   for (const std::string& folder : state.searchFolders) {

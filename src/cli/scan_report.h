@@ -3,7 +3,9 @@
 // project is never held whole.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -14,6 +16,15 @@
 #include "scan/scan_state.h"
 
 namespace tarsel::cli {
+
+// The counts a scan reports, in the order the reports give them: the text report's caption
+// ("Header files") and the JSON model's key ("header_files") of each.
+struct ScanCount {
+  std::string_view caption;
+  std::string_view key;
+  std::int32_t scan::ScanStatistics::*field;
+};
+extern const std::array<ScanCount, 10> kScanCounts;
 
 // The tree and the counts as `tarseldoc scan` prints them.
 std::string formatScan(const model::ProjectTree& tree, const scan::ScanState& state);

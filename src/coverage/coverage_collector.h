@@ -29,6 +29,9 @@ class CoverageCollector : public scan::ScanObserver {
 
   // The files in the tree's order (headers, then code, each in the order placed) and the sums.
   CoverageResult result() const;
+  // Whether the declarations told now are counted: those of a file's first path, once. A report
+  // that lists declarations lists these, so that it says what coverage says.
+  bool counting() const { return counting_; }
 
  private:
   struct Entry {

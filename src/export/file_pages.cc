@@ -34,19 +34,6 @@ constexpr std::array<Section, model::kDeclarationKindCount> kSections = {{
     {"<h1>Strings</h1><br>", DetailRule::Value, "<p>Initial value: "},
 }};
 
-// The leading comment lines of a script. Only the start of the file is read, a little more each
-// time until the lines' end is in it: a page needs the title, not the whole script.
-platform::LineList titleLines(platform::Disk& disk, const std::string& path) {
-  constexpr std::string_view kComment = "//";
-  for (std::size_t limit = 4096;;
-       limit = limit > platform::Disk::kWholeFile / 8 ? platform::Disk::kWholeFile : limit * 8) {
-    const std::string start = disk.readStart(path, limit);
-    if (start.size() < limit) return platform::LineList::leadingLines(start, kComment);
-    if (auto lines = platform::LineList::leadingLinesOfStart(start, kComment))
-      return std::move(*lines);
-  }
-}
-
 bool isComment(std::string_view detail) {
   return platform::startsWith(detail, "//");
 }
@@ -129,7 +116,7 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
   const model::DocumentationSettings& s = run.ctx.settings;
   const model::ProjectTree& tree = run.ctx.tree;
   const std::string source = run.mainFolder + std::string(file.text);
-  const std::string pageName = std::string(file.text) + ".html";
+  const std::string pageName = filePageName(file.text);
   Page& page = run.page;
   run.openPage({file.text, file.text, source, s.headline}, pageName);
 
@@ -157,7 +144,7 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
 std::size_t declareFile(ExportRun& run, const FileEntry& file, bool withPage) {
   const model::ProjectTree& tree = run.ctx.tree;
   const std::string path = withPage ? run.mainFolder + std::string(file.text) : std::string();
-  const std::string page = withPage ? std::string(file.text) + ".html" : std::string();
+  const std::string page = withPage ? filePageName(file.text) : std::string();
   run.ctx.addOn->file(file.text, path, page);
   std::size_t told = 0;
   for (DeclarationKind kind : model::kAllDeclarationKinds) {

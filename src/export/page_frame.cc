@@ -53,7 +53,7 @@ void closeFrame(Page& page, std::string_view navigation, std::string_view footli
 std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_view mainFolder,
                                    platform::Disk& disk, scan::Progress* progress) {
   std::vector<FileEntry> files;
-  std::string path(mainFolder);
+  std::string path;
   // The nodes of level 2 in flat order are the grandchildren of the roots, in order: walking
   // them alone spares a walk through every declaration of the project.
   using model::ProjectNode;
@@ -65,11 +65,34 @@ std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_v
            node = tree.nextSibling(node)) {
         // A big project has tens of thousands of file nodes, each looked at on disk.
         if (files.size() % 1024 == 0) scan::stopIfCancelled(progress);
-        path.resize(mainFolder.size());
-        path += tree.text(node);
-        files.push_back({node, tree.text(node), disk.isFile(path)});
+        files.push_back(
+            {node, tree.text(node), hasFilePage(mainFolder, tree.text(node), disk, path)});
       }
   return files;
+}
+
+bool hasFilePage(std::string_view mainFolder, std::string_view text, platform::Disk& disk,
+                 std::string& room) {
+  room.assign(mainFolder);
+  room += text;
+  return disk.isFile(room);
+}
+
+std::string filePageName(std::string_view text) {
+  return std::string(text) + ".html";
+}
+
+platform::LineList titleLines(platform::Disk& disk, const std::string& path) {
+  // Only the start of the file is read, a little more each time until the lines' end is in it:
+  // a page needs the title, not the whole script.
+  constexpr std::string_view kComment = "//";
+  for (std::size_t limit = 4096;;
+       limit = limit > platform::Disk::kWholeFile / 8 ? platform::Disk::kWholeFile : limit * 8) {
+    const std::string start = disk.readStart(path, limit);
+    if (start.size() < limit) return platform::LineList::leadingLines(start, kComment);
+    if (auto lines = platform::LineList::leadingLinesOfStart(start, kComment))
+      return std::move(*lines);
+  }
 }
 
 std::string navigationBlock(const std::vector<FileEntry>& files, std::string_view mainFolder,

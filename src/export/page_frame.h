@@ -43,6 +43,14 @@ struct FileEntry {
 };
 std::vector<FileEntry> fileEntries(const model::ProjectTree& tree, std::string_view mainFolder,
                                    platform::Disk& disk, scan::Progress* progress = nullptr);
+// The rule of FileEntry::present for one file node's text: whether the site gives it a page.
+// `room` is used again from one call to the next.
+bool hasFilePage(std::string_view mainFolder, std::string_view text, platform::Disk& disk,
+                 std::string& room);
+// The name of the page of a file node with that text: "util.h.html".
+std::string filePageName(std::string_view text);
+// The leading comment lines of a script, which its page shows (each less its "//") as its title.
+platform::LineList titleLines(platform::Disk& disk, const std::string& path);
 
 // The navigation block, the same on every page of one export: `topLines` (a SiteAddOn's), the
 // UML link when the UML page is written, then the present files whose extension is exactly ".h",

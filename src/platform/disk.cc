@@ -366,6 +366,53 @@ void RealDisk::writePieces(std::string_view path, std::span<const std::string_vi
   if (err) throw FileError("Cannot write file", std::string(path), reasonOf(err));
 }
 
+namespace {
+
+// The pieces go into a file of their own beside the target, which is renamed over the target at
+// the end: whoever reads the target meanwhile finds the old file whole.
+class PosixFileWriter : public FileWriter {
+ public:
+  PosixFileWriter(std::string shown, std::string target)
+      : shown_(std::move(shown)), target_(std::move(target)) {
+    static const std::string process = std::to_string(::getpid());
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      temp_ = target_ + ".tmp" + process + "-" + std::to_string(nextTempNumber());
+      fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ < 0 && errno != EEXIST) fail(errno);
+    }
+    if (fd_ < 0) fail(EEXIST);
+  }
+  ~PosixFileWriter() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+  }
+  void write(std::string_view piece) override {
+    if (!writeAll(fd_, std::span<const std::string_view>(&piece, 1))) fail(errno);
+  }
+  void finish() override {
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) fail(errno);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    temp_.clear();
+  }
+
+ private:
+  [[noreturn]] void fail(int err) { throw FileError("Cannot write file", shown_, reasonOf(err)); }
+
+  std::string shown_, target_, temp_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<FileWriter> RealDisk::startFile(std::string_view path) {
+  const std::string target = resolveForWriting(path);
+  if (target.empty()) throw FileError("Cannot write file", std::string(path), reasonOf(ENOENT));
+  forget(target);
+  return std::make_unique<PosixFileWriter>(std::string(path), target);
+}
+
 std::optional<std::string> RealDisk::fileIdentity(std::string_view path) {
   std::optional<FileStamp> stamp = statStamp(path);
   if (!stamp) return std::nullopt;

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/file_writer.h"
 #include "platform/line_list.h"
 #ifndef _WIN32
 #include "platform/folder_handles.h"
@@ -100,6 +101,17 @@ class Disk {
   // empty when it does not exist. Tells where a file would really land.
   virtual std::string canonicalFolder(std::string_view path) = 0;
 
+  // A file written piece by piece: the pieces go beside it and replace it at finish(), so that
+  // a failure part of the way never leaves a cut-off file in its place. Throws FileError when
+  // the file cannot be started. Unless a disk has a writer of its own, the pieces are held and
+  // written with writeFile at the end.
+  virtual std::unique_ptr<FileWriter> startFile(std::string_view path) {
+    return std::make_unique<GatheringFileWriter>(*this, path);
+  }
+  // The path that a file isFile answers for is found at: as the disk spells it where the
+  // scripts' spelling differs in letter case or in its slashes; the path itself by default.
+  virtual std::string foundPath(std::string_view path) { return std::string(path); }
+
   LineList readLines(std::string_view path) { return LineList::fromBytes(readFile(path)); }
 };
 
@@ -132,6 +144,8 @@ class RealDisk : public Disk {
   std::optional<FileStamp> fileStamp(std::string_view path) override;
   void willAskIn(std::string_view folder) override { askedIn_.assign(folder); }
   std::string canonicalFolder(std::string_view path) override;
+  std::unique_ptr<FileWriter> startFile(std::string_view path) override;
+  std::string foundPath(std::string_view path) override { return resolve(path); }
 
   // The disk path that `path` names: as written when that exists, else matched by case.
   std::string resolve(std::string_view path);

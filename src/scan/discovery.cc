@@ -1,5 +1,6 @@
 #include "scan/discovery.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,7 +27,7 @@ std::optional<IncludeDirective> nextInclude(std::string_view text, std::size_t f
   if (open == std::string_view::npos) return std::nullopt;
   const std::size_t close = text.find_first_of(">\"", open + 1);
   if (close == std::string_view::npos) return std::nullopt;
-  return IncludeDirective{text.substr(open + 1, close - open - 1), close + 1};
+  return IncludeDirective{text.substr(open + 1, close - open - 1), close + 1, directive};
 }
 
 namespace {
@@ -37,7 +38,8 @@ namespace {
 struct FileTake {
   std::optional<platform::FileStamp> stamp;  // as it was just before the reading
   std::size_t lines = 0;
-  std::vector<std::string> directives;  // the included names, as written, in order
+  std::vector<std::string> directives;        // the included names, as written, in order
+  std::vector<std::uint32_t> directiveLines;  // the line of each, from 0
   std::vector<CutDeclaration> declarations;
   bool cut = false;  // declarations are only cut from files that get a node
 };
@@ -47,12 +49,23 @@ bool getsNode(std::string_view path) {
   return ext == ".c" || ext == ".h";
 }
 
+// The line breaks of `text` from `from` up to `to`: the joined lines end each in CR LF.
+std::size_t breaksBetween(std::string_view text, std::size_t from, std::size_t to) {
+  return static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                             text.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
+}
+
 FileTake takeFrom(ScanContext& ctx, std::string_view path, const platform::LineList& lines) {
   FileTake take;
   take.lines = lines.size();
   const std::string_view text = lines.text();
-  for (auto d = nextInclude(text, 0); d; d = nextInclude(text, d->resume))
+  std::size_t counted = 0, line = 0;
+  for (auto d = nextInclude(text, 0); d; d = nextInclude(text, d->resume)) {
     take.directives.emplace_back(d->name);
+    line += breaksBetween(text, counted, d->at);
+    counted = d->at;
+    take.directiveLines.push_back(static_cast<std::uint32_t>(line));
+  }
   if (getsNode(path)) {
     take.declarations = cutDeclarations(ctx.tree, lines);
     take.cut = true;
@@ -73,14 +86,23 @@ struct Frame {
   std::shared_ptr<const FileTake> take;  // or with it
   std::size_t at = 0;                    // where the next directive is looked for, or its index
   bool childPending = false;             // the file on the frame above is placed when it is done
+  // The line of the directive returned last (from 0), and how far the text's line breaks have
+  // been counted for it; counted only for a listener, which alone is told the lines.
+  std::size_t line = 0;
+  std::size_t counted = 0;
 
-  std::optional<std::string_view> nextDirective() {
+  std::optional<std::string_view> nextDirective(bool countLines) {
     if (take) {
       if (at == take->directives.size()) return std::nullopt;
+      line = take->directiveLines[at];
       return take->directives[at++];
     }
     const auto directive = nextInclude(lines.text(), at);
     if (!directive) return std::nullopt;
+    if (countLines) {
+      line += breaksBetween(lines.text(), counted, directive->at);
+      counted = directive->at;
+    }
     at = directive->resume;
     return directive->name;
   }
@@ -127,6 +149,7 @@ constexpr int kMaxReadsOfOneFile = 4096;
 void extractIncludes(ScanContext& ctx, std::string_view path) {
   platform::LineList lines = ctx.disk.readLines(path);
   raise(ctx.state.statistics.lines, static_cast<std::int64_t>(lines.size()));
+  if (ctx.observer) ctx.observer->fileRead(path, lines.size());
   extractIncludes(ctx, path, std::move(lines));
 }
 
@@ -139,8 +162,8 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
   std::string top(path);
   const auto newFrame = [](std::string_view path, KnownFiles::Id known) {
     const std::size_t folderLength = platform::folderPart(path).size();
-    return Frame{folderLength, std::string(path.substr(folderLength)), known, {}, nullptr, 0,
-                 false};
+    return Frame{
+        folderLength, std::string(path.substr(folderLength)), known, {}, nullptr, 0, false, 0, 0};
   };
   stack.push_back(newFrame(path, KnownFiles::kNoIncluder));
   stack.back().lines = std::move(lines);
@@ -149,7 +172,7 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
   while (!stack.empty()) {
     stopIfCancelled(ctx.progress);
     Frame& frame = stack.back();
-    const std::optional<std::string_view> name = frame.nextDirective();
+    const std::optional<std::string_view> name = frame.nextDirective(ctx.observer != nullptr);
     if (!name) {
       Frame done = std::move(stack.back());
       stack.pop_back();
@@ -170,7 +193,8 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
     using Include = ScanObserver::Include;
     const KnownFiles::Key key = KnownFiles::keyOf(fullPath);
     if (fileinlist(ctx.state, key)) {
-      if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::AlreadyMet);
+      if (ctx.observer)
+        ctx.observer->directiveMet(framePath, fullPath, Include::AlreadyMet, frame.line);
       continue;
     }
     const KnownFiles::Id known = ctx.state.knownFiles.append(frame.known, *name, key);
@@ -183,11 +207,12 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
           ctx.prompts.inform(fullPath + " is not read again: the same file has already been read " +
                              std::to_string(kMaxReadsOfOneFile) +
                              " times under other names. Check its #include directives for a loop.");
-        if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::NotReadAgain);
+        if (ctx.observer)
+          ctx.observer->directiveMet(framePath, fullPath, Include::NotReadAgain, frame.line);
         continue;
       }
       const bool metBefore = file.reads++ > 0;
-      if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::Read);
+      if (ctx.observer) ctx.observer->directiveMet(framePath, fullPath, Include::Read, frame.line);
       Frame child = newFrame(fullPath, known);
       if (ctx.reuseFiles && file.take && file.take->stamp &&
           stamp->sameUnchanged(*file.take->stamp) && (file.take->cut || !getsNode(fullPath))) {
@@ -205,13 +230,15 @@ void extractIncludes(ScanContext& ctx, std::string_view path, platform::LineList
       const auto lineCount =
           static_cast<std::int64_t>(child.take ? child.take->lines : child.lines.size());
       raise(ctx.state.statistics.lines, lineCount);
+      if (ctx.observer) ctx.observer->fileRead(fullPath, static_cast<std::size_t>(lineCount));
       if (ctx.progress) ctx.progress->step(fullPath, lineCount);
       frame.childPending = true;
       top = fullPath;  // from here on, framePath may have moved
       stack.push_back(std::move(child));
       folderTold = false;
     } else {
-      if (ctx.observer) ctx.observer->includeMet(framePath, fullPath, Include::NotFound);
+      if (ctx.observer)
+        ctx.observer->directiveMet(framePath, fullPath, Include::NotFound, frame.line);
       ctx.prompts.inform(fullPath + " was not found! The file will be added anyway!");
       placeIncludedFile(ctx, fullPath, nullptr);
     }

@@ -20,6 +20,7 @@ bool fileinlist(const ScanState& state, const KnownFiles::Key& path);
 struct IncludeDirective {
   std::string_view name;  // between the delimiters, as written
   std::size_t resume;     // where the search for the next directive goes on (0-based)
+  std::size_t at = 0;     // where its "#include" stands (0-based)
 };
 
 // The first directive at or after `from` (0-based): "#include", then the first "<" or '"' after

@@ -47,6 +47,20 @@ class ScanObserver {
     (void)included;
     (void)what;
   }
+  // The same with the line of the directive's "#include" in the includer (from 0). Discovery
+  // tells this one; a listener that has no use for the line hears includeMet through it.
+  virtual void directiveMet(std::string_view includer, std::string_view included, Include what,
+                            std::size_t line) {
+    (void)line;
+    includeMet(includer, included, what);
+  }
+  // A file read for the scan (the main file, the .wdl file, each included file read or taken
+  // again under a new path), with the number of its lines: called when it is read, which for an
+  // included file is before the files it includes are placed.
+  virtual void fileRead(std::string_view path, std::size_t lines) {
+    (void)path;
+    (void)lines;
+  }
 };
 
 // Passes every call on to each listener in turn: a scan that feeds more than one (the window's
@@ -65,6 +79,13 @@ class ScanObservers : public ScanObserver {
   }
   void includeMet(std::string_view includer, std::string_view included, Include what) override {
     for (ScanObserver* o : list_) o->includeMet(includer, included, what);
+  }
+  void directiveMet(std::string_view includer, std::string_view included, Include what,
+                    std::size_t line) override {
+    for (ScanObserver* o : list_) o->directiveMet(includer, included, what, line);
+  }
+  void fileRead(std::string_view path, std::size_t lines) override {
+    for (ScanObserver* o : list_) o->fileRead(path, lines);
   }
 
  private:

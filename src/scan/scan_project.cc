@@ -25,6 +25,7 @@ void takeInWdlFile(ScanContext& ctx) {
     return;
   }
   const platform::LineList lines = ctx.disk.readLines(wdlPath);
+  if (ctx.observer) ctx.observer->fileRead(wdlPath, lines.size());
   const std::string mainFolder = ctx.settings.mainFolder();
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (isPathLine(lines[i]))
@@ -77,6 +78,7 @@ ScanOutcome scanProject(ScanContext& ctx) {
   const model::ProjectNode mainNode = tree.addFileNode(code, platform::fileNamePart(mainFile));
   platform::LineList mainLines = ctx.disk.readLines(mainFile);
   if (ctx.progress) ctx.progress->step(mainFile, static_cast<std::int64_t>(mainLines.size()));
+  if (ctx.observer) ctx.observer->fileRead(mainFile, mainLines.size());
   extractDeclarations(ctx, mainFile, mainLines, mainNode);
   if (ctx.placedFiles) ctx.placedFiles->filePlaced(mainNode);
 
