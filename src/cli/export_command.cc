@@ -118,6 +118,7 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     PromptsBesideProgress prompts(exportPrompts, progress ? &*progress : nullptr);
     site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
     ctx.progress = progress ? &*progress : nullptr;
+    ctx.readScripts = &state.readScripts;
     std::optional<search::SiteSearch> siteSearch;
     search::addToExport(ctx, siteSearch);
 #ifdef TARSEL_HAVE_GRAPH

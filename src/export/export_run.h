@@ -2,15 +2,19 @@
 // the page being built, and the one way a page or a copy reaches the export folder.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "export/export_site.h"
 #include "export/page.h"
 #include "export/page_frame.h"
+#include "export/script_places.h"
+#include "export/site_folders.h"
 
 namespace tarsel::site {
 
@@ -29,6 +33,14 @@ struct ExportRun {
   std::size_t declarationsShown = 0;
   std::string toRoot{};
   std::string linkedComment{};  // a comment with the add-on's links, while it is added
+  // With settings.allFiles: where each script's page goes, the site's folders, and the
+  // navigation block of each folder, built when its first page is written.
+  std::optional<ScriptPlaces> places{};
+  std::optional<SiteFolders> folders{};
+  std::unordered_map<std::string, std::string> folderNavigation{};
+
+  // The navigation block of the pages in `folder` (the export folder's is `navigation`).
+  std::string_view navigationOf(std::string_view folder);
 
   // Clears the page and opens its frame, with what the add-on adds to a page named `name`.
   void openPage(FrameSlots slots, std::string_view name);
@@ -54,6 +66,8 @@ struct ExportRun {
 void writeIndexPage(ExportRun& run);
 void writeUmlPage(ExportRun& run);
 void writeFilePages(ExportRun& run);
+// With settings.allFiles: files.html, the list of every file by folder.
+void writeFilesPage(ExportRun& run);
 // Tells the add-on of every declaration the site shows, in the order writeFilePages writes them.
 void declareToAddOn(ExportRun& run);
 

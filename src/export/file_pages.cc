@@ -1,6 +1,7 @@
 // One page per script file that lies in the main folder: its leading comment lines as the page
 // title, then a section for each kind of declaration it holds.
 #include <array>
+#include <optional>
 
 #include "export/export_run.h"
 #include "platform/text.h"
@@ -57,14 +58,14 @@ void addPictureLines(ExportRun& run, std::string_view imageFile, std::string_vie
   platform::Disk& disk = run.ctx.disk;
   const std::string beside = run.mainFolder + std::string(name);
   if (disk.isFile(beside)) {
-    run.page.add("<img src=\"", name, "\">");
+    run.page.add("<img src=\"", run.toRoot, name, "\">");
     run.copyIn(beside, name, page);
     return;
   }
   for (const std::string& folder : run.ctx.searchFolders) {
     const std::string source = folder + std::string(name);
     if (!disk.isFile(source)) continue;
-    run.page.add("<img src=\"", name, "\">");
+    run.page.add("<img src=\"", run.toRoot, name, "\">");
     run.copyIn(source, name, page);
   }
 }
@@ -119,12 +120,42 @@ void addDeclaration(ExportRun& run, DeclarationKind kind, ProjectNode declaratio
   page.add("<br>");
 }
 
-void writeFilePage(ExportRun& run, const FileEntry& file) {
+// Where a file's page goes and what it is made from.
+struct PagePlace {
+  std::string source;  // the script on disk
+  std::string page;    // below the export folder
+  std::string_view folder;
+};
+
+// The page of a file node: in the main folder without the option; with it, the place of the
+// file it was read from, for the first node of that file only. None: no page.
+std::optional<PagePlace> placeOf(const ExportRun& run, const FileEntry& file) {
+  if (!run.places) {
+    if (!file.present) return std::nullopt;
+    return PagePlace{run.mainFolder + std::string(file.text), std::string(file.text) + ".html", {}};
+  }
+  const auto at = run.places->pageOfNode.find(file.node.id());
+  if (at == run.places->pageOfNode.end()) return std::nullopt;
+  const PlacedScript& placed = run.places->pages[at->second];
+  if (placed.node != file.node) return std::nullopt;
+  return PagePlace{placed.path, placed.page, placed.folder};
+}
+
+// Whether a node shares the page of another node of the same file, its declarations told there.
+bool sharesPage(const ExportRun& run, const FileEntry& file) {
+  if (!run.places) return false;
+  const auto at = run.places->pageOfNode.find(file.node.id());
+  return at != run.places->pageOfNode.end() && run.places->pages[at->second].node != file.node;
+}
+
+void writeFilePage(ExportRun& run, const FileEntry& file, const PagePlace& place) {
   const model::DocumentationSettings& s = run.ctx.settings;
   const model::ProjectTree& tree = run.ctx.tree;
-  const std::string source = run.mainFolder + std::string(file.text);
-  const std::string pageName = std::string(file.text) + ".html";
+  const std::string& source = place.source;
+  const std::string& pageName = place.page;
   Page& page = run.page;
+  if (!place.folder.empty() && run.staysInside(pageName))
+    run.ctx.disk.makeFolders(run.exportFolder + std::string(place.folder));
   run.openPage({file.text, file.text, source, s.headline}, pageName);
 
   if (s.exportPageTitles) {
@@ -142,15 +173,15 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
       addDeclaration(run, kind, d, pageName);
   }
 
-  closeFrame(page, run.navigation, s.footline);
+  closeFrame(page, run.navigationOf(place.folder), s.footline);
   run.savePage(pageName);
 }
 
 // Tells the add-on of the declarations of one file, as its page shows them.
-void declareFile(ExportRun& run, const FileEntry& file) {
+void declareFile(ExportRun& run, const FileEntry& file, const std::optional<PagePlace>& place) {
   const model::ProjectTree& tree = run.ctx.tree;
-  const std::string path = file.present ? run.mainFolder + std::string(file.text) : std::string();
-  const std::string page = file.present ? std::string(file.text) + ".html" : std::string();
+  const std::string path = place ? place->source : std::string();
+  const std::string page = place ? place->page : std::string();
   for (DeclarationKind kind : model::kAllDeclarationKinds) {
     const ProjectNode category = tree.categoryNode(file.node, kind);
     if (!run.ctx.settings.exports(kind) || !tree.hasChildren(category)) continue;
@@ -165,7 +196,15 @@ void declareFile(ExportRun& run, const FileEntry& file) {
 
 void writeFilePages(ExportRun& run) {
   for (const FileEntry& file : run.files)
-    if (file.present) writeFilePage(run, file);
+    if (const std::optional<PagePlace> place = placeOf(run, file)) writeFilePage(run, file, *place);
+}
+
+void writeFilesPage(ExportRun& run) {
+  const model::DocumentationSettings& s = run.ctx.settings;
+  run.openPage({"Files", "Files", "", s.headline}, kFilesPage);
+  run.page.addLines(run.folders->filesPageContent());
+  closeFrame(run.page, run.navigation, s.footline);
+  run.savePage(kFilesPage);
 }
 
 void declareToAddOn(ExportRun& run) {
@@ -176,11 +215,12 @@ void declareToAddOn(ExportRun& run) {
       if (run.ctx.settings.exports(kind))
         count += tree.childCount(tree.categoryNode(file.node, kind));
   run.ctx.addOn->expect(count);
-  // Those with pages first, in the order their ids are asked for.
+  // Those with pages first, in the order their ids are asked for; a file's other nodes are told
+  // once, on its page.
   for (const FileEntry& file : run.files)
-    if (file.present) declareFile(run, file);
+    if (const std::optional<PagePlace> place = placeOf(run, file)) declareFile(run, file, place);
   for (const FileEntry& file : run.files)
-    if (!file.present) declareFile(run, file);
+    if (!placeOf(run, file) && !sharesPage(run, file)) declareFile(run, file, std::nullopt);
 }
 
 }  // namespace tarsel::site

@@ -11,16 +11,16 @@ const std::string_view kCreditLine =
 void openFrame(Page& page, const FrameSlots& slots) {
   page.add("<html>");
   page.add("<head>");
-  page.add("<title>", slots.title,
-           "</title><link rel=\"stylesheet\" href=\"doc.css\" media=\"screen\" />");
+  page.add("<title>", slots.title, "</title><link rel=\"stylesheet\" href=\"", slots.toRoot,
+           "doc.css\" media=\"screen\" />");
   page.addLines(slots.headLines);
   page.add("</head>");
   page.add("<body>");
   page.add("<div class=\"outer-container\">");
   page.add("<div class=\"inner-container\">");
   page.add("<div class=\"header\">");
-  page.add("<div class=\"title\"><span class=\"sitename\"><a href=\"index.html\">", slots.siteName,
-           "</a></span>");
+  page.add("<div class=\"title\"><span class=\"sitename\"><a href=\"", slots.toRoot,
+           "index.html\">", slots.siteName, "</a></span>");
   page.add("<div class=\"slogan\">", slots.slogan, "</div>");
   page.add("</div>");
   page.add("</div>");

@@ -20,6 +20,8 @@ struct FrameSlots {
   // What a SiteAddOn adds: lines at the end of the head, and lines right after the header block.
   std::string_view headLines{};
   std::string_view afterHeaderLines{};
+  // The way from the page to the export folder, before the links to the style sheet and the index.
+  std::string_view toRoot{};
 };
 
 // The fixed credit in every page's footer.

@@ -33,6 +33,8 @@ struct DocumentationSettings {
   // The site's search box, index and A-Z pages; links from names in comments.
   bool search = false;
   bool crossLinks = false;
+  // A page for every script the scan read, in the site's folders as the scripts lie.
+  bool allFiles = false;
 
   // The main file's folder, its last backslash, slash or colon included; empty when it has none.
   std::string mainFolder() const;

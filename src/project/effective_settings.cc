@@ -136,6 +136,7 @@ model::DocumentationSettings toDocumentation(const ProjectSettings& v, platform:
   d.showBitmaps = v.showBitmaps;
   d.search = v.search;
   d.crossLinks = v.crossLinks;
+  d.allFiles = v.allFiles;
   return d;
 }
 
@@ -175,6 +176,7 @@ ProjectSettings withChanges(ProjectSettings saved, const model::DocumentationSet
   take(saved.showBitmaps, before.showBitmaps, after.showBitmaps);
   take(saved.search, before.search, after.search);
   take(saved.crossLinks, before.crossLinks, after.crossLinks);
+  take(saved.allFiles, before.allFiles, after.allFiles);
   return saved;
 }
 

@@ -21,6 +21,7 @@ ProjectSettings::ProjectSettings() {
   showBitmaps = d.showBitmaps;
   search = d.search;
   crossLinks = d.crossLinks;
+  allFiles = d.allFiles;
   wdl = true;
   ignoreHeaderFunctions = d.ignoreHeaderFunctions;
   coverageKinds.assign(model::kAllDeclarationKinds.begin(), model::kAllDeclarationKinds.end());

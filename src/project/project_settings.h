@@ -43,6 +43,7 @@ struct ProjectSettings {
   std::optional<std::string> templates;  // none: the usual template lookup
   bool search = false;
   bool crossLinks = false;
+  bool allFiles = false;
   // [uml]
   bool umlEnabled = true;
   std::optional<std::string> umlImage;
@@ -81,6 +82,7 @@ enum class Key {
   SiteTemplates,
   SiteSearch,
   SiteCrossLinks,
+  SiteAllFiles,
   UmlEnabled,
   UmlImage,
   UmlDescription,

@@ -46,6 +46,7 @@ ExportTab::ExportTab(WindowServices services, QObject* parent)
       // Under the export button, where the tab has room without growing.
       {"CheckBoxSearch", "Search box", settings.search, 1, 2},
       {"CheckBoxCrossLinks", "Link names", settings.crossLinks, 2, 2},
+      {"CheckBoxAllFiles", "All scripts", settings.allFiles, 4, 2},
   };
   auto* options = new QGridLayout;
   options->setVerticalSpacing(0);
@@ -107,6 +108,7 @@ void ExportTab::exportSite() {
     site::ExportContext ctx{
         document.tree(),   document.settings(), document.scanState().searchFolders,
         services_.prompts, services_.disk,      site::findTemplateFolder("", services_.disk)};
+    ctx.readScripts = &document.scanState().readScripts;
     for (const auto& extension : services_.extensions)
       if (const site::SiteExtras* extras = extension->exportExtras()) ctx.extras = extras;
     std::optional<search::SiteSearch> siteSearch;

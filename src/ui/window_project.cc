@@ -118,6 +118,7 @@ project::ProjectSettings WindowProject::settingsFor(const model::DocumentationSe
   out.showBitmaps = window.showBitmaps;
   out.search = window.search;
   out.crossLinks = window.crossLinks;
+  out.allFiles = window.allFiles;
   // The keys bound to the file's values rather than to the window's settings: what the window
   // changed is saved, the rest stays as the file (or the rebasing above) had it.
   for (const project::Setting& row : project::settingTable()) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "support/link_check.h"
 #include "support/run_process.h"
 #include "support/system_reasons.h"
 #include "support/temp_folder.h"
@@ -20,12 +23,26 @@ TEST(ExportCommand, WritesTheSiteWithTheOptionsAsSettings) {
   t.write("text/team.txt", "Ann\nBo\n");
   t.write("text/uml.txt", "");
   t.write("design/Classes.PNG", "png");
-  const auto r = runProcess(
-      TARSELDOC_EXE,
-      {"export", t / "game/main.c", "-o", t / "out/new/site", "--project-name", "Star <b>Game</b>",
-       "--headline", "Head", "--footline", "Foot", "--description-file", t / "text/about.txt",
-       "--team-file", t / "text/team.txt", "--uml-image", t / "design/Classes.PNG",
-       "--uml-description-file", t / "text/uml.txt", "--no-variables", "--no-page-titles"});
+  const auto r = runProcess(TARSELDOC_EXE, {"export",
+                                            t / "game/main.c",
+                                            "-o",
+                                            t / "out/new/site",
+                                            "--project-name",
+                                            "Star <b>Game</b>",
+                                            "--headline",
+                                            "Head",
+                                            "--footline",
+                                            "Foot",
+                                            "--description-file",
+                                            t / "text/about.txt",
+                                            "--team-file",
+                                            t / "text/team.txt",
+                                            "--uml-image",
+                                            t / "design/Classes.PNG",
+                                            "--uml-description-file",
+                                            t / "text/uml.txt",
+                                            "--no-variables",
+                                            "--no-page-titles"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
@@ -36,8 +53,9 @@ TEST(ExportCommand, WritesTheSiteWithTheOptionsAsSettings) {
         "<ul>\r\n<li>Ann</li>\r\n<li>Bo</li>\r\n</ul>\r\n", "\r\nFoot\r\n",
         "<li><a href=\"uml.html\">Diagram</a></li>", "<li><a href=\"util.h.html\">util.h</a></li>"})
     EXPECT_NE(index.find(part), std::string::npos) << part;
-  EXPECT_NE(readFile(t / "out/new/site/uml.html").find("<img src=\"Classes.PNG\"><br><br>\r\n</div>"),
-            std::string::npos);
+  EXPECT_NE(
+      readFile(t / "out/new/site/uml.html").find("<img src=\"Classes.PNG\"><br><br>\r\n</div>"),
+      std::string::npos);
   const std::string page = readFile(t / "out/new/site/main.c.html");
   EXPECT_NE(page.find("<div class=\"content\">\r\n<h1>Functions</h1><br>"), std::string::npos);
   EXPECT_EQ(page.find("Variables"), std::string::npos);
@@ -61,11 +79,13 @@ TEST(ExportCommand, TemplatesComeFromTheChosenFolder) {
   TempFolder t;
   t.write("main.c", "");
   t.write("theme/doc.css", "p { color: red }");
-  const auto r = runProcess(TARSELDOC_EXE, {"export", t / "main.c", "-o", t / "site",
-                                            "--templates", t / "theme"});
+  const auto r = runProcess(TARSELDOC_EXE,
+                            {"export", t / "main.c", "-o", t / "site", "--templates", t / "theme"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err, "Image directory for the css could not be copied!\ntarseldoc: the template picture "
-                   "folder \"" + t / "theme/img\" does not exist\n");
+  EXPECT_EQ(r.err,
+            "Image directory for the css could not be copied!\ntarseldoc: the template picture "
+            "folder \"" +
+                t / "theme/img\" does not exist\n");
   EXPECT_EQ(readFile(t / "site/doc.css"), "p { color: red }\r\n");
 }
 
@@ -90,18 +110,24 @@ TEST(ExportCommand, FailuresAndBadCommandLines) {
        "Cannot create folder \"" + t / "file/site" + "\": Not a directory\n"},
       {{"export", t / "main.c", "-o", t / "site", "--templates", t / "nothing"},
        1,
-       "Image directory for the css could not be copied!\ntarseldoc: the template picture folder \"" +
-           t / "nothing/img\" does not exist\nCannot read file \"" + t /
-           "nothing/doc.css\": No such file or directory\n"},
-      {{"export", t / "main.c"}, 2,
+       "Image directory for the css could not be copied!\ntarseldoc: the template picture folder "
+       "\"" +
+           t / "nothing/img\" does not exist\nCannot read file \"" +
+           t / "nothing/doc.css\": No such file or directory\n"},
+      {{"export", t / "main.c"},
+       2,
        "tarseldoc: export needs the output folder: -o DIR\nTry 'tarseldoc --help' for more "
        "information.\n"},
-      {{"export", "-o", t / "site"}, 2,
+      {{"export", "-o", t / "site"},
+       2,
        "tarseldoc: export needs the main file\nTry 'tarseldoc --help' for more information.\n"},
-      {{"export", t / "main.c", "-o", t / "site", "--headline"}, 2,
+      {{"export", t / "main.c", "-o", t / "site", "--headline"},
+       2,
        "tarseldoc: --headline needs a value\nTry 'tarseldoc --help' for more information.\n"},
-      {{"export", t / "main.c", "-o", t / "site", "--no-such"}, 2,
-       "tarseldoc: unknown option '--no-such'; did you mean '--no-search'?\nTry 'tarseldoc --help' for more information.\n"},
+      {{"export", t / "main.c", "-o", t / "site", "--no-such"},
+       2,
+       "tarseldoc: unknown option '--no-such'; did you mean '--no-search'?\nTry 'tarseldoc --help' "
+       "for more information.\n"},
   };
   for (const auto& c : cases) {
     const auto r = runProcess(TARSELDOC_EXE, c.args);
@@ -179,13 +205,45 @@ TEST(ExportCommand, TheExampleProjectDocumentsItself) {
   const std::string example = std::string(TARSEL_SOURCE_DIR) + "/examples/starfall/starfall.c";
   const auto r = runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "site", "--show-bitmaps"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("tarsel.h was not found! The file will be added anyway!"), std::string::npos);
-  for (const char* file : {"index.html", "starfall.c.html", "starfall.wdl.html", "doc.css", "logo.png"})
+  EXPECT_NE(r.err.find("tarsel.h was not found! The file will be added anyway!"),
+            std::string::npos);
+  for (const char* file :
+       {"index.html", "starfall.c.html", "starfall.wdl.html", "doc.css", "logo.png"})
     EXPECT_TRUE(exists(t / "site/" + file)) << file;
   // The same project scanned twice gives the same pages.
-  const auto again = runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "again", "--show-bitmaps"});
+  const auto again =
+      runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "again", "--show-bitmaps"});
   ASSERT_EQ(again.exitCode, 0);
   EXPECT_EQ(readFile(t / "site/starfall.c.html"), readFile(t / "again/starfall.c.html"));
+}
+
+// With --all-files the example's ai/ scripts get their pages, found by the search and linked
+// from the A-Z page; every link resolves, and a second run gives the same bytes.
+TEST(ExportCommand, TheExampleWithAllFilesPublishesItsFolders) {
+  TempFolder t;
+  const std::string example = std::string(TARSEL_SOURCE_DIR) + "/examples/starfall/starfall.c";
+  const std::vector<std::string> options = {"--all-files", "--search", "--cross-links",
+                                            "--show-bitmaps"};
+  for (const char* site : {"site", "again"}) {
+    std::vector<std::string> args = {"export", example, "-o", t / site};
+    args.insert(args.end(), options.begin(), options.end());
+    const auto r = runProcess(TARSELDOC_EXE, args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  for (const char* file : {"starfall.c.html", "ai/patrol.c.html", "ai/patrol.h.html",
+                           "ai/waypoints.h.html", "files.html"})
+    EXPECT_TRUE(exists(t / "site/" + file)) << file;
+  const std::string az = readFile(t / "site/declarations.html");
+  EXPECT_NE(az.find("href=\"ai/patrol.c.html#"), std::string::npos);
+  EXPECT_NE(az.find("href=\"ai/waypoints.h.html#"), std::string::npos);
+  EXPECT_NE(readFile(t / "site/files.html").find("href=\"ai/patrol.h.html\""), std::string::npos);
+  EXPECT_EQ(tarsel::testing::brokenLinks(t / "site"), std::vector<std::string>{});
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::recursive_directory_iterator(t / "site")) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), t / "site").generic_string();
+    EXPECT_EQ(readFile(entry.path().string()), readFile(t / "again/" + name)) << name;
+  }
 }
 
 }  // namespace
