@@ -88,6 +88,18 @@ void appendFolder(std::string& out, std::string_view folder, bool absolute) {
   }
 }
 
+// Gives the page's folders the spelling met first for each in any letter case: a folder that a
+// case-blind disk takes for one already made is written into that one, and so linked.
+void spellFoldersAsMet(std::string& page, std::unordered_map<std::string, std::string>& met) {
+  std::size_t end = page.find('/');
+  while (end != std::string::npos) {
+    const std::string folder = page.substr(0, end + 1);
+    const auto [known, added] = met.try_emplace(windowsNameKey(folder), folder);
+    if (!added) page.replace(0, end + 1, known->second);
+    end = page.find('/', end + 1);
+  }
+}
+
 }  // namespace
 
 std::string placedName(std::string_view mainFolder, std::string_view folder,
@@ -126,7 +138,8 @@ ScriptPlaces placeScripts(const std::vector<scan::ReadScript>& scripts, std::str
   ScriptPlaces places;
   const std::string main = disk.canonicalFolder(mainFolder);
   std::unordered_map<std::string, std::size_t> pageOfFile;
-  std::unordered_set<std::string> taken;  // the pages' windowsNameKey
+  std::unordered_set<std::string> taken;                 // the pages' windowsNameKey
+  std::unordered_map<std::string, std::string> folders;  // by windowsNameKey
   for (const scan::ReadScript& script : scripts) {
     const std::string file = disk.fileIdentity(script.path).value_or(script.path);
     if (const auto known = pageOfFile.find(file); known != pageOfFile.end()) {
@@ -136,6 +149,7 @@ ScriptPlaces placeScripts(const std::vector<scan::ReadScript>& scripts, std::str
     const std::string folder = disk.canonicalFolder(platform::folderPart(script.path));
     if (folder.empty()) continue;  // gone since the scan: no page
     std::string page = placedName(main, folder, platform::fileNamePart(script.path));
+    spellFoldersAsMet(page, folders);
     if (!taken.insert(windowsNameKey(page)).second) {
       const std::string stem = page.substr(0, page.size() - 5);  // less ".html"
       for (int n = 2;; ++n) {

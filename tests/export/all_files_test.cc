@@ -115,7 +115,7 @@ TEST(AllFiles, EveryScriptGetsOnePageInItsFolderAndEveryLinkResolves) {
   f.scan("game/main.c");
   ASSERT_EQ(f.exportTo("site"), ExportOutcome::Completed);
   for (const char* page : {"main.c.html", "main.wdl.html", "lib/util.h.html", "lib/deep/far.c.html",
-                           "Sub/Same.h.html", "sub/same.h~2.html", "files.html", "far.png"})
+                           "Sub/Same.h.html", "Sub/same.h~2.html", "files.html", "far.png"})
     EXPECT_TRUE(exists(f.folder / "site/" + page)) << page;
   EXPECT_FALSE(exists(f.folder / "site/LIB"));
   const std::string engine = "site/_outside" + f.disk.canonicalFolder(f.folder / "engine");
@@ -125,7 +125,9 @@ TEST(AllFiles, EveryScriptGetsOnePageInItsFolderAndEveryLinkResolves) {
   // Nothing lands beside the scripts or anywhere else outside the export folder.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(f.folder.path())) {
     const std::string path = entry.path().generic_string();
-    if (path.ends_with(".html")) EXPECT_NE(path.find("/site/"), std::string::npos) << path;
+    if (path.ends_with(".html")) {
+      EXPECT_NE(path.find("/site/"), std::string::npos) << path;
+    }
   }
 
   // Two folders down: the style sheet, the index and the picture from there.

@@ -14,7 +14,7 @@ struct FolderProject : ExportFixture {
           "#include \"lib\\util.h\"\n#include \"LIB\\Util.h\"\n#include \"lib/deep/far.c\"\n"
           "#include \"..\\engine\\eng.h\"\n#include \"Sub/Same.h\"\n#include \"sub/same.h\"\n"
           "#include \"missing.h\"\n"
-          "var top; // calls far_one() and `util_one`\n");
+          "function main_one() { // calls far_one() and `util_one`\n}\n");
     write("game/main.wdl", "path \"..\\pictures\";\n");
     write("game/lib/util.h", "// The util header\nvar util_one; // util one\n");
     write("game/lib/deep/far.c",
