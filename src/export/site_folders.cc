@@ -11,6 +11,9 @@ namespace tarsel::site {
 
 namespace {
 
+// A list inside the tree, set in so that the tree shows its depth with the site's own style sheet.
+constexpr std::string_view kNestedList = "<ul style=\"margin-left: 1em\">\r\n";
+
 // The folder above `folder` ("ai/sub/" -> "ai/"); "" for a folder of the export folder.
 std::string_view parentOf(std::string_view folder) {
   if (folder.empty()) return folder;
@@ -108,7 +111,8 @@ std::string SiteFolders::navigation(std::string_view folder, std::string_view to
   for (std::string_view f : chain) {
     out += "<li>";
     addFolderLink(out, folder, f);
-    out += "\r\n<ul>\r\n";
+    out += "\r\n";
+    out += kNestedList;
   }
   const auto own = folders_.find(std::string(folder));
   if (own != folders_.end()) {
@@ -116,7 +120,8 @@ std::string SiteFolders::navigation(std::string_view folder, std::string_view to
     std::size_t budget = kSubfolderFilesListed;
     for (const std::string& sub : own->second.subfolders) {
       const Folder& inner = folders_.at(sub);
-      out += "<li><details><summary>" + shownFolder(sub) + "</summary>\r\n<ul>\r\n";
+      out += "<li><details><summary>" + shownFolder(sub) + "</summary>\r\n";
+      out += kNestedList;
       for (const std::string& deeper : inner.subfolders) {
         out += "<li>";
         addFolderLink(out, folder, deeper);
