@@ -69,9 +69,9 @@ printf '%-22s %9s %9s %6s\n' "scan" "$nt" "$nc" "$nm" "export" "$pt" "$pc" "$pm"
   "export --all-files" "$at" "$ac" "$am"
 echo "pages: export $plainPages pages, $plainBytes bytes; --all-files $allPages pages, $allBytes bytes"
 echo "site: export $plainSite bytes, --all-files $allSite bytes ($(echo "scale=2; $allSite / $plainSite" | bc) x)"
-perMB() { echo "scale=3; ($1 - $nc) * 1048576 / $2" | bc; }
+perMB() { echo "scale=2; ($1 - $nc) * 1000 * 1048576 / $2" | bc; }
 plainRate=$(perMB "$pc" "$plainBytes") allRate=$(perMB "$ac" "$allBytes")
-echo "cpu seconds per MB of pages beyond the scan: export $plainRate, --all-files $allRate"
+echo "cpu ms per MB of pages beyond the scan: export $plainRate, --all-files $allRate"
 echo "largest navigation block: $navLargest bytes"
 status=0
 check() { if (($(echo "$1" | bc))); then echo "ok: $2"; else echo "MISSED: $2"; status=1; fi; }
