@@ -140,13 +140,18 @@ ScriptPlaces placeScripts(const std::vector<scan::ReadScript>& scripts, std::str
   std::unordered_map<std::string, std::size_t> pageOfFile;
   std::unordered_set<std::string> taken;                 // the pages' windowsNameKey
   std::unordered_map<std::string, std::string> folders;  // by windowsNameKey
+  // A project's scripts lie in a few folders: each is looked up on disk once.
+  std::unordered_map<std::string, std::string> canonical;
   for (const scan::ReadScript& script : scripts) {
     const std::string file = disk.fileIdentity(script.path).value_or(script.path);
     if (const auto known = pageOfFile.find(file); known != pageOfFile.end()) {
       places.pageOfNode.emplace(script.node.id(), known->second);
       continue;
     }
-    const std::string folder = disk.canonicalFolder(platform::folderPart(script.path));
+    const std::string_view written = platform::folderPart(script.path);
+    auto [known, added] = canonical.try_emplace(std::string(written));
+    if (added) known->second = disk.canonicalFolder(written);
+    const std::string& folder = known->second;
     if (folder.empty()) continue;  // gone since the scan: no page
     std::string page = placedName(main, folder, platform::fileNamePart(script.path));
     spellFoldersAsMet(page, folders);
