@@ -182,6 +182,7 @@ class MainWindowTest : public QObject {
     QTest::newRow("CheckBox9") << "CheckBox9" << 3 << "Export strings" << true;
     QTest::newRow("CheckBoxSearch") << "CheckBoxSearch" << 3 << "Search box" << false;
     QTest::newRow("CheckBoxCrossLinks") << "CheckBoxCrossLinks" << 3 << "Link names" << false;
+    QTest::newRow("CheckBoxAllFiles") << "CheckBoxAllFiles" << 3 << "All scripts" << false;
   }
   void checkBoxDefaults() {
     QFETCH(QString, name);
@@ -422,7 +423,8 @@ class MainWindowTest : public QObject {
         {"CheckBox7", &s.exportVariables},       {"CheckBox11", &s.exportPageTitles},
         {"CheckBox4", &s.exportTexts},           {"CheckBox5", &s.exportViews},
         {"CheckBox9", &s.exportStrings},         {"CheckBox12", &s.showBitmaps},
-        {"CheckBoxSearch", &s.search},           {"CheckBoxCrossLinks", &s.crossLinks}};
+        {"CheckBoxSearch", &s.search},           {"CheckBoxCrossLinks", &s.crossLinks},
+        {"CheckBoxAllFiles", &s.allFiles}};
     for (const auto& [name, field] : flags) {
       auto* box = f.control<QCheckBox>(name);
       box->click();
