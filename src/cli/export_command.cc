@@ -131,8 +131,9 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         const std::string folder = outputFolder.back() == '/' ? outputFolder : outputFolder + '/';
         const graph::LayoutOptions layout =
             graph::chosenLayout(values.graphCache, values.graphQuickLayout);
-        graphSite = graph::graphForSite(graphBuilder->finish(tree), true, layout, disk, folder,
-                                        memory ? &memory->parts().graph : nullptr);
+        graphSite = graph::graphForSite(
+            graphBuilder->finish(tree, nullptr, settings.allFiles ? &state.readScripts : nullptr),
+            true, layout, disk, folder, memory ? &memory->parts().graph : nullptr);
         ctx.extras = &graphSite.extras;
       } catch (const std::exception& e) {
         graphSite.notes = {std::string("the include graph could not be drawn: ") + e.what()};

@@ -244,6 +244,15 @@ TEST(ExportCommand, TheExampleWithAllFilesPublishesItsFolders) {
     const std::string name = fs::relative(entry.path(), t / "site").generic_string();
     EXPECT_EQ(readFile(entry.path().string()), readFile(t / "again/" + name)) << name;
   }
+#ifdef TARSEL_HAVE_GRAPH
+  // The include graph's nodes link the pages where they lie.
+  const auto graphed = runProcess(
+      TARSELDOC_EXE,
+      {"export", example, "-o", t / "graph", "--all-files", "--include-graph", "--no-graph-cache"});
+  ASSERT_EQ(graphed.exitCode, 0) << graphed.err;
+  EXPECT_NE(readFile(t / "graph/include-graph.svg").find("href=\"ai/patrol.c.html\""),
+            std::string::npos);
+#endif
 }
 
 }  // namespace
