@@ -23,26 +23,12 @@ TEST(ExportCommand, WritesTheSiteWithTheOptionsAsSettings) {
   t.write("text/team.txt", "Ann\nBo\n");
   t.write("text/uml.txt", "");
   t.write("design/Classes.PNG", "png");
-  const auto r = runProcess(TARSELDOC_EXE, {"export",
-                                            t / "game/main.c",
-                                            "-o",
-                                            t / "out/new/site",
-                                            "--project-name",
-                                            "Star <b>Game</b>",
-                                            "--headline",
-                                            "Head",
-                                            "--footline",
-                                            "Foot",
-                                            "--description-file",
-                                            t / "text/about.txt",
-                                            "--team-file",
-                                            t / "text/team.txt",
-                                            "--uml-image",
-                                            t / "design/Classes.PNG",
-                                            "--uml-description-file",
-                                            t / "text/uml.txt",
-                                            "--no-variables",
-                                            "--no-page-titles"});
+  const auto r = runProcess(
+      TARSELDOC_EXE,
+      {"export", t / "game/main.c", "-o", t / "out/new/site", "--project-name", "Star <b>Game</b>",
+       "--headline", "Head", "--footline", "Foot", "--description-file", t / "text/about.txt",
+       "--team-file", t / "text/team.txt", "--uml-image", t / "design/Classes.PNG",
+       "--uml-description-file", t / "text/uml.txt", "--no-variables", "--no-page-titles"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
@@ -53,9 +39,8 @@ TEST(ExportCommand, WritesTheSiteWithTheOptionsAsSettings) {
         "<ul>\r\n<li>Ann</li>\r\n<li>Bo</li>\r\n</ul>\r\n", "\r\nFoot\r\n",
         "<li><a href=\"uml.html\">Diagram</a></li>", "<li><a href=\"util.h.html\">util.h</a></li>"})
     EXPECT_NE(index.find(part), std::string::npos) << part;
-  EXPECT_NE(
-      readFile(t / "out/new/site/uml.html").find("<img src=\"Classes.PNG\"><br><br>\r\n</div>"),
-      std::string::npos);
+  EXPECT_NE(readFile(t / "out/new/site/uml.html").find("<img src=\"Classes.PNG\"><br><br>\r\n</div>"),
+            std::string::npos);
   const std::string page = readFile(t / "out/new/site/main.c.html");
   EXPECT_NE(page.find("<div class=\"content\">\r\n<h1>Functions</h1><br>"), std::string::npos);
   EXPECT_EQ(page.find("Variables"), std::string::npos);
@@ -79,13 +64,11 @@ TEST(ExportCommand, TemplatesComeFromTheChosenFolder) {
   TempFolder t;
   t.write("main.c", "");
   t.write("theme/doc.css", "p { color: red }");
-  const auto r = runProcess(TARSELDOC_EXE,
-                            {"export", t / "main.c", "-o", t / "site", "--templates", t / "theme"});
+  const auto r = runProcess(TARSELDOC_EXE, {"export", t / "main.c", "-o", t / "site",
+                                            "--templates", t / "theme"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err,
-            "Image directory for the css could not be copied!\ntarseldoc: the template picture "
-            "folder \"" +
-                t / "theme/img\" does not exist\n");
+  EXPECT_EQ(r.err, "Image directory for the css could not be copied!\ntarseldoc: the template picture "
+                   "folder \"" + t / "theme/img\" does not exist\n");
   EXPECT_EQ(readFile(t / "site/doc.css"), "p { color: red }\r\n");
 }
 
@@ -110,24 +93,18 @@ TEST(ExportCommand, FailuresAndBadCommandLines) {
        "Cannot create folder \"" + t / "file/site" + "\": Not a directory\n"},
       {{"export", t / "main.c", "-o", t / "site", "--templates", t / "nothing"},
        1,
-       "Image directory for the css could not be copied!\ntarseldoc: the template picture folder "
-       "\"" +
-           t / "nothing/img\" does not exist\nCannot read file \"" +
-           t / "nothing/doc.css\": No such file or directory\n"},
-      {{"export", t / "main.c"},
-       2,
+       "Image directory for the css could not be copied!\ntarseldoc: the template picture folder \"" +
+           t / "nothing/img\" does not exist\nCannot read file \"" + t /
+           "nothing/doc.css\": No such file or directory\n"},
+      {{"export", t / "main.c"}, 2,
        "tarseldoc: export needs the output folder: -o DIR\nTry 'tarseldoc --help' for more "
        "information.\n"},
-      {{"export", "-o", t / "site"},
-       2,
+      {{"export", "-o", t / "site"}, 2,
        "tarseldoc: export needs the main file\nTry 'tarseldoc --help' for more information.\n"},
-      {{"export", t / "main.c", "-o", t / "site", "--headline"},
-       2,
+      {{"export", t / "main.c", "-o", t / "site", "--headline"}, 2,
        "tarseldoc: --headline needs a value\nTry 'tarseldoc --help' for more information.\n"},
-      {{"export", t / "main.c", "-o", t / "site", "--no-such"},
-       2,
-       "tarseldoc: unknown option '--no-such'; did you mean '--no-search'?\nTry 'tarseldoc --help' "
-       "for more information.\n"},
+      {{"export", t / "main.c", "-o", t / "site", "--no-such"}, 2,
+       "tarseldoc: unknown option '--no-such'; did you mean '--no-search'?\nTry 'tarseldoc --help' for more information.\n"},
   };
   for (const auto& c : cases) {
     const auto r = runProcess(TARSELDOC_EXE, c.args);
@@ -205,14 +182,11 @@ TEST(ExportCommand, TheExampleProjectDocumentsItself) {
   const std::string example = std::string(TARSEL_SOURCE_DIR) + "/examples/starfall/starfall.c";
   const auto r = runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "site", "--show-bitmaps"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("tarsel.h was not found! The file will be added anyway!"),
-            std::string::npos);
-  for (const char* file :
-       {"index.html", "starfall.c.html", "starfall.wdl.html", "doc.css", "logo.png"})
+  EXPECT_NE(r.err.find("tarsel.h was not found! The file will be added anyway!"), std::string::npos);
+  for (const char* file : {"index.html", "starfall.c.html", "starfall.wdl.html", "doc.css", "logo.png"})
     EXPECT_TRUE(exists(t / "site/" + file)) << file;
   // The same project scanned twice gives the same pages.
-  const auto again =
-      runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "again", "--show-bitmaps"});
+  const auto again = runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "again", "--show-bitmaps"});
   ASSERT_EQ(again.exitCode, 0);
   EXPECT_EQ(readFile(t / "site/starfall.c.html"), readFile(t / "again/starfall.c.html"));
 }

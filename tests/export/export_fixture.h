@@ -37,7 +37,7 @@ struct ExportFixture {
   }
   ExportOutcome exportTo(const std::string& relative, platform::Disk* through = nullptr) {
     folder.makeFolder(relative);
-    ExportContext ctx{tree,     settings, state.searchFolders, prompts, through ? *through : disk,
+    ExportContext ctx{tree, settings, state.searchFolders, prompts, through ? *through : disk,
                       templates};
     ctx.readScripts = &state.readScripts;
     const ExportOutcome outcome = exportInto(ctx, folder / relative);
@@ -109,8 +109,9 @@ inline std::vector<std::string> framed(const std::string& title, const std::stri
   lines.insert(lines.end(), content.begin(), content.end());
   lines.push_back("</div>");
   lines.insert(lines.end(), nav.begin(), nav.end());
-  for (const char* line : {"<div class=\"clearer\">&nbsp;</div>", "</div>",
-                           "<div class=\"footer\">", "<span class=\"left\">"})
+  for (const char* line :
+       {"<div class=\"clearer\">&nbsp;</div>", "</div>", "<div class=\"footer\">",
+        "<span class=\"left\">"})
     lines.push_back(line);
   lines.push_back(footline);
   lines.push_back("</span>");

@@ -35,8 +35,7 @@ TEST(ExportSite, FlagsAndTitlesShapeTheFilePage) {
     void (*configure)(model::DocumentationSettings&);
     Lines content;
   } cases[] = {
-      {"// a\r\n//\r\n/// note\r\n// late?\r\nvar v; // c\r\n// not a title\r\n",
-       [](auto&) {},
+      {"// a\r\n//\r\n/// note\r\n// late?\r\nvar v; // c\r\n// not a title\r\n", [](auto&) {},
        {" a", "", "/ note", " late?", "<br><br>", "<h1>Variables</h1><br>", "<hr>", "<h3>v</h3>",
         "<br>"}},
       {"\r\n// after an empty line\r\n", [](auto&) {}, {"<br><br>"}},
@@ -51,8 +50,8 @@ TEST(ExportSite, FlagsAndTitlesShapeTheFilePage) {
          s.exportPageTitles = false;
          s.exportFunctions = false;
        },
-       {"<h1>Variables</h1><br>", "<hr>", "<h3>v</h3>", "<p>Initial value:  1</p>", "<p> one</p>",
-        "<br>"}},
+       {"<h1>Variables</h1><br>", "<hr>", "<h3>v</h3>", "<p>Initial value:  1</p>",
+        "<p> one</p>", "<br>"}},
       {"var only_comment; // shown nowhere\r\nSTRING* s; // nor this\r\nPANEL* ;\r\n",
        [](auto& s) { s.exportPageTitles = false; },
        {"<h1>Panels</h1><br>", "<hr>", "<h3></h3>", "<br>", "<h1>Variables</h1><br>", "<hr>",
@@ -113,12 +112,12 @@ TEST(ExportSite, NavigationListsPresentFilesByTheirExactExtension) {
   ASSERT_EQ(f.exportTo("site"), ExportOutcome::Completed);
   const std::string index = f.page("site/index.html");
   const std::string nav = index.substr(index.find("<div class=\"navigation\">"));
-  EXPECT_EQ(
-      nav.substr(0, nav.find("<div class=\"clearer\">")),
-      crlf({"<div class=\"navigation\">", "<h2>Header files</h2>", "<ul>",
-            "<li><a href=\"a.h.html\">a.h</a></li>", "<li><a href=\"a.h.html\">a.h</a></li>",
-            "</ul>", "<h2>Code files</h2>", "<ul>", "<li><a href=\"main.c.html\">main.c</a></li>",
-            "<li><a href=\"twin.c.html\">twin.c</a></li>", "</ul>", "</div>"}));
+  EXPECT_EQ(nav.substr(0, nav.find("<div class=\"clearer\">")),
+            crlf({"<div class=\"navigation\">", "<h2>Header files</h2>", "<ul>",
+                  "<li><a href=\"a.h.html\">a.h</a></li>", "<li><a href=\"a.h.html\">a.h</a></li>",
+                  "</ul>", "<h2>Code files</h2>", "<ul>",
+                  "<li><a href=\"main.c.html\">main.c</a></li>",
+                  "<li><a href=\"twin.c.html\">twin.c</a></li>", "</ul>", "</div>"}));
   // Pages: every present file, listed or not; none for missing ones or the subfolder's own
   // (UTIL.H has no node at all: its extension is not exactly ".h").
   for (const char* page : {"main.c.html", "main.wdl.html", "twin.c.html", "a.h.html"})
@@ -156,13 +155,13 @@ TEST(ExportSite, PicturesAreFoundBesideTheMainFileOrInEverySearchFolder) {
                                    "<img src=\"far.png\">"}));
   EXPECT_EQ(linesOf("none"), (Lines{"<p>Image file: \"none.png\"</p>"}));
   // A picture in a folder of its own: the copy fails without that folder, the line stays.
-  EXPECT_EQ(linesOf("sub"),
-            (Lines{"<p>Image file: \"pics\\in.png\"</p>", "<img src=\"pics\\in.png\">"}));
+  EXPECT_EQ(linesOf("sub"), (Lines{"<p>Image file: \"pics\\in.png\"</p>",
+                                   "<img src=\"pics\\in.png\">"}));
   // A name that climbs out finds the picture through both search folders, but a copy would
   // land outside the export folder: none is made, the lines stay.
-  EXPECT_EQ(linesOf("up"),
-            (Lines{"<p>Image file: \"..\\..\\secret.png\"</p>", "<img src=\"..\\..\\secret.png\">",
-                   "<img src=\"..\\..\\secret.png\">"}));
+  EXPECT_EQ(linesOf("up"), (Lines{"<p>Image file: \"..\\..\\secret.png\"</p>",
+                                  "<img src=\"..\\..\\secret.png\">",
+                                  "<img src=\"..\\..\\secret.png\">"}));
   // An absolute name is still taken below the folders, where it is not found.
   EXPECT_EQ(linesOf("abs"), (Lines{"<p>Image file: \"/etc/hostname\"</p>"}));
   EXPECT_EQ(linesOf("tiny"), (Lines{"<p>Image file: \"\"</p>"}));
@@ -204,11 +203,11 @@ TEST(ExportSite, TemplatesMissingOrWithOtherLineEnds) {
       FAIL() << "no error";
     } catch (const platform::FileError& e) {
 #ifdef _WIN32
-      EXPECT_EQ(tarsel::testing::withoutSystemReasons(e.what()),
-                "Cannot read file \"" + f.templates + "doc.css\": ");
+      EXPECT_EQ(tarsel::testing::withoutSystemReasons(e.what()), "Cannot read file \"" + f.templates +
+                                                             "doc.css\": ");
 #else
-      EXPECT_EQ(std::string(e.what()),
-                "Cannot read file \"" + f.templates + "doc.css\": No such file or directory");
+      EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + f.templates +
+                                           "doc.css\": No such file or directory");
 #endif
     }
     EXPECT_TRUE(exists(f.folder / "site/img/star.svg"));

@@ -1,8 +1,9 @@
 // Whole pages, byte for byte, for the worked examples of the index, UML and file pages.
 #include <gtest/gtest.h>
 
-#include "export/export_fixture.h"
 #include "export/page.h"
+
+#include "export/export_fixture.h"
 
 namespace tarsel::site {
 namespace {
@@ -45,7 +46,7 @@ TEST(Page, KeepsTheSharedBlockInPlaceWithoutCopyingIt) {
   page.addSharedLines(shared);
   page.add("c");
   page.addSharedLines("<second>\r\n");  // a second block is copied in
-  page.add(std::string(5000, 'x'));     // more than the first buffer holds
+  page.add(std::string(5000, 'x'));        // more than the first buffer holds
   const auto pieces = page.pieces();
   EXPECT_EQ(pieces[0], "<a>b\r\n");
   EXPECT_EQ(pieces[1].data(), shared.data());
@@ -150,8 +151,9 @@ TEST(Pages, FilePageOfTheWorkedExample) {
   EXPECT_FALSE(tarsel::testing::exists(f.folder / "site/logo.bmp"));
   // The empty header's page has only the title's closing line.
   EXPECT_EQ(f.page("site/util.h.html"),
-            crlf(framed("util.h", "util.h", f.folder / "game/util.h", "Game title - Purpose - Date",
-                        {"<br><br>"}, kNav, "Date - Place - Copyrights")));
+            crlf(framed("util.h", "util.h", f.folder / "game/util.h",
+                        "Game title - Purpose - Date", {"<br><br>"}, kNav,
+                        "Date - Place - Copyrights")));
 }
 
 TEST(Pages, ShownBitmapsAddTheirPictureAndCopyIt) {
@@ -161,8 +163,9 @@ TEST(Pages, ShownBitmapsAddTheirPictureAndCopyIt) {
   Lines content = kDemoContent;
   content.insert(content.begin() + 18, "<img src=\"logo.bmp\">");
   EXPECT_EQ(f.page("site/demo.c.html"),
-            crlf(framed("demo.c", "demo.c", f.folder / "game/demo.c", "Game title - Purpose - Date",
-                        content, kNav, "Date - Place - Copyrights")));
+            crlf(framed("demo.c", "demo.c", f.folder / "game/demo.c",
+                        "Game title - Purpose - Date", content, kNav,
+                        "Date - Place - Copyrights")));
   EXPECT_EQ(f.page("site/logo.bmp"), "BM picture");
 }
 
@@ -198,8 +201,7 @@ TEST(Pages, TextsAreInsertedUnchanged) {
   for (const char* line :
        {"\r\n<div class=\"title\"><span class=\"sitename\"><a href=\"index.html\"></a></span>\r\n",
         "\r\n<div class=\"path\">\r\n</div>\r\n",
-        "\r\n<h1>Project description</h1>\r\n<p><b>bold</b> & "
-        "more</p>\r\n<p></p>\r\n<h1>Team</h1>\r\n",
+        "\r\n<h1>Project description</h1>\r\n<p><b>bold</b> & more</p>\r\n<p></p>\r\n<h1>Team</h1>\r\n",
         "\r\n<ul>\r\n<li></li>\r\n<li>Ann \xE9</li>\r\n</ul>\r\n",
         "\r\n<span class=\"left\">\r\n\r\n</span>\r\n"})
     EXPECT_NE(index.find(line), std::string::npos) << line;
