@@ -3,6 +3,10 @@
 // the main folder. The disk is fenced: a write outside the export folder stops the process, and
 // after the export nothing outside the export folder may have changed.
 //
+// With the option byte's bit 8 the site holds every script (settings.allFiles): each file node
+// counts as read from the main folder followed by its text, so that "..", absolute paths, drive
+// letters and device names in the texts place pages wherever the placement lets them.
+//
 // Input: an options byte, then chunks separated by 0x01: the headline, the footline, the search
 // folders (separated by 0x02, each relative to the main folder), then one chunk per file node:
 // a section byte, the node's text, and its declarations, each after a 0x02, written as a kind
@@ -62,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.showBitmaps = (options & 1) != 0;
   settings.exportPageTitles = (options & 2) != 0;
   settings.includeUmlDiagram = (options & 4) != 0;
+  settings.allFiles = (options & 8) != 0;
   settings.umlImageFile = box.root() + "/" + std::string(kMain) + "pic.bmp";
   settings.headline = std::string(input.chunk('\x01'));
   settings.footline = std::string(input.chunk('\x01'));
@@ -78,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const model::ProjectNode header = tree.addChild(project, "Header");
   const model::ProjectNode code = tree.addChild(project, "Code");
   tree.setSkeleton(project, header, code);
+  std::vector<scan::ReadScript> readScripts;
   while (!input.rest().empty()) {
     std::string_view chunk = input.chunk('\x01');
     const bool inHeader = !chunk.empty() && (chunk[0] & 1);
@@ -85,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t cut = chunk.find('\x02');
     const model::ProjectNode file =
         tree.addFileNode(inHeader ? header : code, chunk.substr(0, cut));
+    readScripts.push_back({file, settings.mainFolder() + std::string(chunk.substr(0, cut))});
     while (cut != std::string_view::npos) {
       chunk = chunk.substr(cut + 1);
       cut = chunk.find('\x02');
@@ -110,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FencedDisk disk(box.root(), site);
   fuzz::CountingPrompts prompts(true);
   site::ExportContext ctx{tree, settings, searchFolders, prompts, disk, box.root() + "/templates/"};
+  ctx.readScripts = &readScripts;
   try {
     require(site::exportInto(ctx, site) == site::ExportOutcome::Completed,
             "the export did not complete");

@@ -14,6 +14,14 @@ add_test(NAME browser.broken_site
                  $<TARGET_FILE:tarseldoc> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/browser/broken_site)
 set_tests_properties(browser.broken_site PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 
+# A site of every script (--all-files): the folder navigation opens a page two folders down, whose
+# style sheet and picture load.
+add_test(NAME browser.all_files_site
+         COMMAND ${BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/browser/all_files_site.sh
+                 $<TARGET_FILE:tarseldoc> ${CMAKE_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR}/browser/all_files_site ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(browser.all_files_site PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
 # A site exported with the include graph: the UML page shows it and a click on a node opens the
 # file's page.
 if(TARGET tarselgraph)

@@ -125,6 +125,7 @@ int exportProject(ProjectOptions& project, std::ostream& err, platform::Disk& di
     PromptsBesideProgress prompts(exportPrompts, progress ? &*progress : nullptr);
     site::ExportContext ctx{tree, settings, state.searchFolders, prompts, disk, templates};
     ctx.progress = progress ? &*progress : nullptr;
+    ctx.readScripts = &state.readScripts;
     std::optional<search::SiteSearch> siteSearch;
     std::optional<sources::SourcePages> sourcePages;
     sources::addToExport(ctx, siteSearch, sourcePages);
@@ -138,8 +139,9 @@ int exportProject(ProjectOptions& project, std::ostream& err, platform::Disk& di
         const std::string folder = outputFolder.back() == '/' ? outputFolder : outputFolder + '/';
         const graph::LayoutOptions layout =
             graph::chosenLayout(values.graphCache, values.graphQuickLayout);
-        graphSite = graph::graphForSite(graphBuilder->finish(tree), true, layout, disk, folder,
-                                        memory ? &memory->parts().graph : nullptr);
+        graphSite = graph::graphForSite(
+            graphBuilder->finish(tree, nullptr, settings.allFiles ? &state.readScripts : nullptr),
+            true, layout, disk, folder, memory ? &memory->parts().graph : nullptr);
         ctx.extras = &graphSite.extras;
       } catch (const std::exception& e) {
         graphSite.notes = {std::string("the include graph could not be drawn: ") + e.what()};

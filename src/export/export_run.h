@@ -3,15 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "export/export_site.h"
 #include "export/page.h"
 #include "export/page_frame.h"
+#include "export/script_places.h"
+#include "export/site_folders.h"
 
 namespace tarsel::site {
 
@@ -38,6 +42,14 @@ struct ExportRun {
   // another file of the same name writes).
   static constexpr std::size_t kNotWritten = SIZE_MAX;
   std::vector<std::size_t> firstShown{};
+  // With settings.allFiles: where each script's page goes, the site's folders, and the
+  // navigation block of each folder, built when its first page is written.
+  std::optional<ScriptPlaces> places{};
+  std::optional<SiteFolders> folders{};
+  std::unordered_map<std::string, std::string> folderNavigation{};
+
+  // The navigation block of the pages in `folder` (the export folder's is `navigation`).
+  std::string_view navigationOf(std::string_view folder);
 
   // Clears the page and opens its frame, with what the add-on adds to a page named `name`.
   void openPage(FrameSlots slots, std::string_view name);
@@ -63,6 +75,8 @@ struct ExportRun {
 void writeIndexPage(ExportRun& run);
 void writeUmlPage(ExportRun& run);
 void writeFilePages(ExportRun& run);
+// With settings.allFiles: files.html, the list of every file by folder.
+void writeFilesPage(ExportRun& run);
 // Tells the add-on of every declaration the site shows, in the order writeFilePages writes them.
 void declareToAddOn(ExportRun& run);
 

@@ -88,13 +88,38 @@ class RunOutput : public SiteOutput {
   ExportRun& run_;
 };
 
+// With settings.allFiles: every script the scan read gets its place. A scan that kept no paths
+// (the option was off when it ran) leaves the site as without the option, and says so.
+void placeEveryScript(ExportRun& run) {
+  if (!run.ctx.settings.allFiles) return;
+  if (!run.ctx.readScripts || run.ctx.readScripts->empty()) {
+    run.leaveOut(
+        "the pages of the scripts outside the main folder are left out: the scan that the export "
+        "took kept no paths of its scripts (scan again with all_files on)");
+    return;
+  }
+  run.places = placeScripts(*run.ctx.readScripts, run.mainFolder, run.ctx.disk);
+  run.folders.emplace(run.places->pages);
+}
+
 }  // namespace
+
+std::string_view ExportRun::navigationOf(std::string_view folder) {
+  if (!folders) return navigation;
+  const auto [it, added] = folderNavigation.try_emplace(std::string(folder));
+  if (added)
+    it->second = folders->navigation(
+        folder, ctx.addOn ? ctx.addOn->navigationLines(toRootOf(folder)) : std::string(),
+        umlPageIncluded);
+  return it->second;
+}
 
 void ExportRun::openPage(FrameSlots slots, std::string_view name) {
   page.clear();
   std::string head, afterHeader;
+  toRoot = toRootOf(name);
+  slots.toRoot = toRoot;
   if (ctx.addOn) {
-    toRoot = toRootOf(name);
     head = ctx.addOn->headLines(toRoot);
     afterHeader = ctx.addOn->afterHeaderLines(toRoot);
     slots.headLines = head;
@@ -224,13 +249,17 @@ ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
   run.umlPageIncluded =
       umlPageIncluded(ctx.settings, ctx.disk) || (ctx.extras && ctx.settings.includeUmlDiagram);
   run.files = fileEntries(ctx.tree, run.mainFolder, ctx.disk, ctx.progress);
+  placeEveryScript(run);
   if (ctx.addOn) declareToAddOn(run);
   // A site with an add-on links every page as the add-on's own pages do; the default pages keep
   // their names' bytes, which a browser reading the page in the scripts' code page takes for
   // the file's own.
-  run.navigation = navigationBlock(run.files, run.mainFolder, run.umlPageIncluded,
-                                   ctx.addOn ? ctx.addOn->navigationLines() : std::string(),
-                                   ctx.addOn != nullptr);
+  if (run.folders)
+    run.navigation = std::string(run.navigationOf(""));
+  else
+    run.navigation = navigationBlock(run.files, run.mainFolder, run.umlPageIncluded,
+                                     ctx.addOn ? ctx.addOn->navigationLines("") : std::string(),
+                                     ctx.addOn != nullptr);
 
   if (ctx.addOn) {
     RunOutput output(run);
@@ -248,6 +277,7 @@ ExportOutcome exportInto(ExportContext& ctx, std::string_view folder) {
   noteMissingUmlPicture(run);
   if (run.umlPageIncluded) writeUmlPage(run);
   writeFilePages(run);
+  if (run.folders) writeFilesPage(run);
   if (ctx.addOn) {
     RunOutput output(run);
     ctx.addOn->finish(output);

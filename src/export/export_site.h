@@ -13,6 +13,7 @@
 #include "model/settings.h"
 #include "platform/disk.h"
 #include "scan/progress.h"
+#include "scan/scan_state.h"
 #include "scan/user_prompts.h"
 
 namespace tarsel::site {
@@ -79,7 +80,8 @@ class SiteAddOn {
   // Joined lines, each ending in CR LF; `toRoot` leads from the page to the export folder.
   virtual std::string headLines(std::string_view toRoot) = 0;
   virtual std::string afterHeaderLines(std::string_view toRoot) = 0;
-  virtual std::string navigationLines() = 0;
+  // `toRoot` as for headLines: the navigation of a page in a folder leads back from there.
+  virtual std::string navigationLines(std::string_view toRoot) = 0;
   // A comment as a page shows it, with whatever links the add-on puts in: false when it leaves
   // the text as it is, true when `out` holds the text to write.
   virtual bool linkComment(std::string_view text, std::string_view toRoot, std::string& out) = 0;
@@ -119,6 +121,9 @@ struct ExportContext {
   // Told of each page written, asked after each whether to stop (scan::Cancelled).
   scan::Progress* progress = nullptr;
   SiteAddOn* addOn = nullptr;  // none: every page as without the capabilities
+  // The scripts the scan read, with their paths: with settings.allFiles each gets a page in its
+  // folder (see script_places.h). None, or none kept: the main folder's pages alone.
+  const std::vector<scan::ReadScript>* readScripts = nullptr;
   // Filled by the export: each file that the site leaves out although it was asked for (a
   // picture that is not copied, a page another one was written over), with the reason. The
   // command line says them on standard error; the window shows what it always showed.

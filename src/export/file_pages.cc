@@ -1,6 +1,7 @@
 // One page per script file that lies in the main folder: its leading comment lines as the page
 // title, then a section for each kind of declaration it holds.
 #include <array>
+#include <optional>
 #include <unordered_map>
 
 #include "export/export_run.h"
@@ -112,12 +113,42 @@ void addDeclaration(ExportRun& run, DeclarationKind kind, ProjectNode declaratio
   page.add("<br>");
 }
 
-void writeFilePage(ExportRun& run, const FileEntry& file) {
+// Where a file's page goes and what it is made from.
+struct PagePlace {
+  std::string source;  // the script on disk
+  std::string page;    // below the export folder
+  std::string_view folder;
+};
+
+// The page of a file node: in the main folder without the option; with it, the place of the
+// file it was read from, for the first node of that file only. None: no page.
+std::optional<PagePlace> placeOf(const ExportRun& run, const FileEntry& file) {
+  if (!run.places) {
+    if (!file.present) return std::nullopt;
+    return PagePlace{run.mainFolder + std::string(file.text), filePageName(file.text), {}};
+  }
+  const auto at = run.places->pageOfNode.find(file.node.id());
+  if (at == run.places->pageOfNode.end()) return std::nullopt;
+  const PlacedScript& placed = run.places->pages[at->second];
+  if (placed.node != file.node) return std::nullopt;
+  return PagePlace{placed.path, placed.page, placed.folder};
+}
+
+// Whether a node shares the page of another node of the same file, its declarations told there.
+bool sharesPage(const ExportRun& run, const FileEntry& file) {
+  if (!run.places) return false;
+  const auto at = run.places->pageOfNode.find(file.node.id());
+  return at != run.places->pageOfNode.end() && run.places->pages[at->second].node != file.node;
+}
+
+void writeFilePage(ExportRun& run, const FileEntry& file, const PagePlace& place) {
   const model::DocumentationSettings& s = run.ctx.settings;
   const model::ProjectTree& tree = run.ctx.tree;
-  const std::string source = run.mainFolder + std::string(file.text);
-  const std::string pageName = filePageName(file.text);
+  const std::string& source = place.source;
+  const std::string& pageName = place.page;
   Page& page = run.page;
+  if (!place.folder.empty() && run.staysInside(pageName))
+    run.ctx.disk.makeFolders(run.exportFolder + std::string(place.folder));
   run.openPage({file.text, file.text, source, s.headline}, pageName);
 
   if (s.exportPageTitles) {
@@ -135,16 +166,17 @@ void writeFilePage(ExportRun& run, const FileEntry& file) {
       addDeclaration(run, kind, d, pageName);
   }
 
-  closeFrame(page, run.navigation, s.footline);
+  closeFrame(page, run.navigationOf(place.folder), s.footline);
   run.savePage(pageName);
 }
 
 // Tells the add-on of the declarations of one file, as its page shows them, or without path and
 // page when no page shows them. Returns how many were told.
-std::size_t declareFile(ExportRun& run, const FileEntry& file, bool withPage) {
+std::size_t declareFile(ExportRun& run, const FileEntry& file,
+                        const std::optional<PagePlace>& place) {
   const model::ProjectTree& tree = run.ctx.tree;
-  const std::string path = withPage ? run.mainFolder + std::string(file.text) : std::string();
-  const std::string page = withPage ? filePageName(file.text) : std::string();
+  const std::string path = place ? place->source : std::string();
+  const std::string page = place ? place->page : std::string();
   run.ctx.addOn->file(file.text, path, page);
   std::size_t told = 0;
   for (DeclarationKind kind : model::kAllDeclarationKinds) {
@@ -183,6 +215,13 @@ bool sameDeclarations(ExportRun& run, ProjectNode a, ProjectNode b) {
 }  // namespace
 
 void writeFilePages(ExportRun& run) {
+  if (run.places) {
+    // Every script's page in its place, each file once: the ids follow in the order told.
+    for (const FileEntry& file : run.files)
+      if (const std::optional<PagePlace> place = placeOf(run, file))
+        writeFilePage(run, file, *place);
+    return;
+  }
   for (std::size_t i = 0; i < run.files.size(); ++i) {
     const FileEntry& file = run.files[i];
     if (!file.present) continue;
@@ -190,8 +229,16 @@ void writeFilePages(ExportRun& run) {
       if (run.firstShown[i] == ExportRun::kNotWritten) continue;
       run.declarationsShown = run.firstShown[i];
     }
-    writeFilePage(run, file);
+    writeFilePage(run, file, *placeOf(run, file));
   }
+}
+
+void writeFilesPage(ExportRun& run) {
+  const model::DocumentationSettings& s = run.ctx.settings;
+  run.openPage({"Files", "Files", "", s.headline}, kFilesPage);
+  run.page.addLines(run.folders->filesPageContent());
+  closeFrame(run.page, run.navigation, s.footline);
+  run.savePage(kFilesPage);
 }
 
 void declareToAddOn(ExportRun& run) {
@@ -202,6 +249,15 @@ void declareToAddOn(ExportRun& run) {
       if (run.ctx.settings.exports(kind))
         count += tree.childCount(tree.categoryNode(file.node, kind));
   run.ctx.addOn->expect(count);
+  if (run.places) {
+    // Every script has its place, one page for each file on disk: those with pages first, in
+    // the order their ids are asked for; a file's other nodes are told once, on its page.
+    for (const FileEntry& file : run.files)
+      if (const std::optional<PagePlace> place = placeOf(run, file)) declareFile(run, file, place);
+    for (const FileEntry& file : run.files)
+      if (!placeOf(run, file) && !sharesPage(run, file)) declareFile(run, file, std::nullopt);
+    return;
+  }
   // A file met under several paths stands in the tree once for each of them, but it is one file
   // on disk: its declarations are told once, and every page of it shows the same ids. A page
   // written more than once shows the last file of its name, as without an add-on; the files told
@@ -247,14 +303,14 @@ void declareToAddOn(ExportRun& run) {
     } else {
       run.firstShown[i] = shown;
       told[key].push_back({i, shown});
-      shown += declareFile(run, file, true);
+      shown += declareFile(run, file, placeOf(run, file));
     }
   }
   for (const std::size_t i : withoutPage) {
     const std::string key = "s" + platform::spellingKey(run.files[i].text);
     if (toldBefore(key, i)) continue;
     told[key].push_back({i, 0});
-    declareFile(run, run.files[i], false);
+    declareFile(run, run.files[i], std::nullopt);
   }
 }
 

@@ -20,8 +20,7 @@ struct FrameSlots {
   // What a SiteAddOn adds: lines at the end of the head, and lines right after the header block.
   std::string_view headLines{};
   std::string_view afterHeaderLines{};
-  // The way from a page in a folder of the site back to the export folder; "" for the pages at
-  // its top, which are all the core writes.
+  // The way from the page to the export folder, before the links to the style sheet and the index.
   std::string_view toRoot{};
 };
 

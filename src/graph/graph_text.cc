@@ -20,4 +20,15 @@ std::string percentEncode(std::string_view bytes) {
   return out;
 }
 
+std::string percentEncodePath(std::string_view path) {
+  std::string out;
+  for (std::size_t at = 0;;) {
+    const std::size_t slash = path.find('/', at);
+    out += percentEncode(path.substr(at, slash - at));
+    if (slash == std::string_view::npos) return out;
+    out += '/';
+    at = slash + 1;
+  }
+}
+
 }  // namespace tarsel::graph

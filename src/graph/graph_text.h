@@ -15,5 +15,7 @@ using platform::toUtf8;
 // Every byte but ASCII letters, digits and "-._~" as %XX: a relative link with no "&", "#", blank
 // or colon left to misread, whatever the page's name holds.
 std::string percentEncode(std::string_view bytes);
+// The same for a page in the site's folders: each '/' kept between the names.
+std::string percentEncodePath(std::string_view path);
 
 }  // namespace tarsel::graph

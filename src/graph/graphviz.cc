@@ -176,7 +176,7 @@ GraphHandle build(const Drawing& drawing, Effort effort) {
     set(n, "tooltip", labelText(node.tooltip));
     set(n, "class", node.root ? node.cls + " root" : node.cls);
     if (!node.page.empty()) {
-      set(n, "URL", percentEncode(node.page));
+      set(n, "URL", percentEncodePath(node.page));
       set(n, "target", "_parent");
     }
     std::string style = node.cls == "missing" ? "dashed" : node.cls == "more" ? "dotted" : "";

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "export/page_frame.h"
+#include "export/script_places.h"
 #include "graph/cycles.h"
 #include "platform/path.h"
 
@@ -97,7 +98,8 @@ void GraphBuilder::includeMet(std::string_view includer, std::string_view includ
   edges_.emplace_back(from, to);
 }
 
-IncludeGraph GraphBuilder::finish(const model::ProjectTree& tree, scan::Progress* progress) {
+IncludeGraph GraphBuilder::finish(const model::ProjectTree& tree, scan::Progress* progress,
+                                  const std::vector<scan::ReadScript>* allFiles) {
   constexpr std::size_t kSlice = 1024;
   const auto turn = [progress](std::size_t i) {
     if (i % kSlice == 0) scan::stopIfCancelled(progress);
@@ -124,7 +126,11 @@ IncludeGraph GraphBuilder::finish(const model::ProjectTree& tree, scan::Progress
   // files are taken from the last, each name once.
   std::unordered_map<std::string, std::string> pageOf;
   std::unordered_set<std::string_view> named;
-  for (std::size_t i = files.size(); i-- > 0;) {
+  if (allFiles && !allFiles->empty()) {
+    for (const site::PlacedScript& placed : site::placeScripts(*allFiles, mainFolder_, disk_).pages)
+      if (auto identity = disk_.fileIdentity(placed.path)) pageOf.emplace(*identity, placed.page);
+  }
+  for (std::size_t i = allFiles && !allFiles->empty() ? 0 : files.size(); i-- > 0;) {
     turn(i);
     const site::FileEntry& file = files[i];
     if (!file.present || !named.insert(file.text).second) continue;

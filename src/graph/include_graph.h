@@ -15,6 +15,7 @@
 #include "platform/disk.h"
 #include "scan/progress.h"
 #include "scan/scan_observer.h"
+#include "scan/scan_state.h"
 
 namespace tarsel::graph {
 
@@ -52,7 +53,10 @@ class GraphBuilder : public scan::ScanObserver {
   // The graph; `tree` is the tree the scan built. Pages are linked as the export names them.
   // With progress, it is asked now and then whether to stop (a big project's tree holds tens of
   // thousands of file nodes), which lets the window answer meanwhile.
-  IncludeGraph finish(const model::ProjectTree& tree, scan::Progress* progress = nullptr);
+  // With `allFiles` (the scripts an --all-files scan read), every script's page is linked where
+  // that export places it.
+  IncludeGraph finish(const model::ProjectTree& tree, scan::Progress* progress = nullptr,
+                      const std::vector<scan::ReadScript>* allFiles = nullptr);
 
  private:
   std::uint32_t nodeForPath(std::string_view path);

@@ -36,6 +36,8 @@ struct DocumentationSettings {
   // A page of highlighted, linked code for each script with a file page; where each declaration
   // is used.
   bool sources = false;
+  // A page for every script the scan read, in the site's folders as the scripts lie.
+  bool allFiles = false;
 
   // The main file's folder, its last backslash, slash or colon included; empty when it has none.
   std::string mainFolder() const;

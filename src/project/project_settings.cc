@@ -22,6 +22,7 @@ ProjectSettings::ProjectSettings() {
   search = d.search;
   crossLinks = d.crossLinks;
   sources = d.sources;
+  allFiles = d.allFiles;
   wdl = true;
   ignoreHeaderFunctions = d.ignoreHeaderFunctions;
   coverageKinds.assign(model::kAllDeclarationKinds.begin(), model::kAllDeclarationKinds.end());

@@ -44,6 +44,7 @@ struct ProjectSettings {
   bool search = false;
   bool crossLinks = false;
   bool sources = false;
+  bool allFiles = false;
   // [uml]
   bool umlEnabled = true;
   std::optional<std::string> umlImage;
@@ -83,6 +84,7 @@ enum class Key {
   SiteSearch,
   SiteCrossLinks,
   SiteSources,
+  SiteAllFiles,
   UmlEnabled,
   UmlImage,
   UmlDescription,

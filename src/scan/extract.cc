@@ -199,6 +199,7 @@ void extractDeclarations(ScanContext& ctx, std::string_view path, const platform
   // same tree and counts as eight passes one kind after another.
   const auto categories = categoriesOf(ctx.tree, fileNode);
   const bool functions = takesFunctions(ctx, path);
+  if (ctx.settings.allFiles) ctx.state.readScripts.push_back({fileNode, std::string(path)});
   if (ctx.observer) ctx.observer->fileStarted(path, fileNode);
   forEachDeclarationLine(lines, [&](std::size_t r, std::size_t i, std::string_view line) {
     const ExtractionRule& rule = kRules[r];
@@ -225,6 +226,7 @@ void placeDeclarations(ScanContext& ctx, std::string_view path,
   model::ProjectTree& tree = ctx.tree;
   const auto categories = categoriesOf(tree, fileNode);
   const bool functions = takesFunctions(ctx, path);
+  if (ctx.settings.allFiles) ctx.state.readScripts.push_back({fileNode, std::string(path)});
   if (ctx.observer) ctx.observer->fileStarted(path, fileNode);
   for (const CutDeclaration& c : declarations) {
     if (c.kind == DeclarationKind::Functions && !functions) continue;

@@ -71,6 +71,7 @@ ScanOutcome scanProject(ScanContext& ctx) {
 
   ctx.state.knownFiles.clear();
   ctx.state.searchFolders.clear();
+  ctx.state.readScripts.clear();
   ctx.state.statistics = ScanStatistics{};
   ctx.state.statistics.codeFiles = 1;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/project_tree.h"
 #include "scan/known_files.h"
 
 namespace tarsel::scan {
@@ -30,8 +31,16 @@ inline void raise(std::int32_t& counter, std::int64_t by = 1) {
   counter = sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum);
 }
 
+// A file whose declarations the scan took, with the path it read them under (spelled as the
+// scan built it): the site's pages of every script are placed by these.
+struct ReadScript {
+  model::ProjectNode node;
+  std::string path;
+};
+
 struct ScanState {
   KnownFiles knownFiles;
+  std::vector<ReadScript> readScripts;     // in the order read; kept only for settings.allFiles
   std::vector<std::string> searchFolders;  // each ends in a backslash
   ScanStatistics statistics;
 };

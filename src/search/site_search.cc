@@ -44,8 +44,13 @@ std::string SiteSearch::afterHeaderLines(std::string_view toRoot) {
   return options_.search ? searchBoxLines(toRoot) : std::string();
 }
 
-std::string SiteSearch::navigationLines() {
-  return options_.search ? std::string(kDeclarationsNavigation) : std::string();
+std::string SiteSearch::navigationLines(std::string_view toRoot) {
+  if (!options_.search) return {};
+  if (toRoot.empty()) return std::string(kDeclarationsNavigation);
+  std::string lines(kDeclarationsNavigation);
+  const std::string_view link = "href=\"";
+  lines.insert(lines.find(link) + link.size(), toRoot);
+  return lines;
 }
 
 bool SiteSearch::linkComment(std::string_view text, std::string_view toRoot, std::string& out) {

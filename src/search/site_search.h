@@ -36,7 +36,7 @@ class SiteSearch : public site::SiteAddOn {
   std::string_view anchor(std::size_t index) override { return entries_.anchor(index); }
   std::string headLines(std::string_view toRoot) override;
   std::string afterHeaderLines(std::string_view toRoot) override;
-  std::string navigationLines() override;
+  std::string navigationLines(std::string_view toRoot) override;
   bool linkComment(std::string_view text, std::string_view toRoot, std::string& out) override;
   void finish(site::SiteOutput& output) override;
 

@@ -45,7 +45,7 @@ ExportTab::ExportTab(WindowServices services, QObject* parent)
       // Under the export button, where the tab has room without growing.
       {Key::SiteSearch, 1, 2},
       {Key::SiteCrossLinks, 2, 2},
-      // Row 4 of this column is kept for the box of pages for every script.
+      {Key::SiteAllFiles, 4, 2},
       {Key::SiteSources, 5, 2},
   };
   auto* options = new QGridLayout;
@@ -107,6 +107,7 @@ void ExportTab::exportSite() {
     site::ExportContext ctx{
         document.tree(),   document.settings(), document.scanState().searchFolders,
         services_.prompts, services_.disk,      site::findTemplateFolder("", services_.disk)};
+    ctx.readScripts = &document.scanState().readScripts;
     for (const auto& extension : services_.extensions)
       if (const site::SiteExtras* extras = extension->exportExtras()) ctx.extras = extras;
     std::optional<search::SiteSearch> siteSearch;

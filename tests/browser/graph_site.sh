@@ -24,10 +24,4 @@ printf '// the end\r\n' >"$work/project/c d.h"
 [ -f "$work/site/include-graph.svg" ] || fail "the export wrote no include-graph.svg"
 
 cp "$here_browser/graph_check.html" "$here_browser/graph_check.js" "$work/"
-: >"$work/chromium.log"
-run_chromium "$work/chromium.log" --allow-file-access-from-files --virtual-time-budget=30000 \
-  --dump-dom "file://$work/graph_check.html" >"$work/dom.html" || true
-awk '/<pre id="verdict">/ { on = 1 } on { print } on && /<\/pre>/ { exit }' "$work/dom.html" |
-  sed -e 's/<pre id="verdict">//' -e 's|</pre>.*||' -e 's/&amp;/\&/g' >"$work/verdict.txt"
-cat "$work/verdict.txt"
-[ "$(head -n 1 "$work/verdict.txt")" = PASS ] || fail "the include graph does not work in the browser"
+run_page_check "$work" graph_check.html || fail "the include graph does not work in the browser"

@@ -105,6 +105,20 @@ run_checker() {
   [ "$(head -n 1 "$work/verdict.txt")" = PASS ]
 }
 
+# run_page_check WORK PAGE: opens WORK/PAGE, a check page that writes its verdict into
+# <pre id="verdict">, and writes that verdict into WORK/verdict.txt and on standard output.
+# Succeeds only when the verdict is PASS.
+run_page_check() {
+  local work="$1" page="$2"
+  : >"$work/chromium.log"
+  run_chromium "$work/chromium.log" --allow-file-access-from-files --virtual-time-budget=30000 \
+    --dump-dom "file://$work/$page" >"$work/dom.html" || true
+  awk '/<pre id="verdict">/ { on = 1 } on { print } on && /<\/pre>/ { exit }' "$work/dom.html" |
+    sed -e 's/<pre id="verdict">//' -e 's|</pre>.*||' -e 's/&amp;/\&/g' >"$work/verdict.txt"
+  cat "$work/verdict.txt"
+  [ "$(head -n 1 "$work/verdict.txt")" = PASS ]
+}
+
 # screenshot URL PNG WIDTH HEIGHT LOG [BROWSER_FLAG...]: a picture of the page at that window
 # size.
 screenshot() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "support/link_check.h"
 #include "support/run_process.h"
 #include "support/system_reasons.h"
 #include "support/temp_folder.h"
@@ -268,6 +271,44 @@ TEST(ExportCommand, TheExampleProjectDocumentsItself) {
       runProcess(TARSELDOC_EXE, {"export", example, "-o", t / "again", "--show-bitmaps"});
   ASSERT_EQ(again.exitCode, 0);
   EXPECT_EQ(readFile(t / "site/starfall.c.html"), readFile(t / "again/starfall.c.html"));
+}
+
+// With --all-files the example's ai/ scripts get their pages, found by the search and linked
+// from the A-Z page; every link resolves, and a second run gives the same bytes.
+TEST(ExportCommand, TheExampleWithAllFilesPublishesItsFolders) {
+  TempFolder t;
+  const std::string example = std::string(TARSEL_SOURCE_DIR) + "/examples/starfall/starfall.c";
+  const std::vector<std::string> options = {"--all-files", "--search", "--cross-links",
+                                            "--show-bitmaps"};
+  for (const char* site : {"site", "again"}) {
+    std::vector<std::string> args = {"export", example, "-o", t / site};
+    args.insert(args.end(), options.begin(), options.end());
+    const auto r = runProcess(TARSELDOC_EXE, args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  for (const char* file : {"starfall.c.html", "ai/patrol.c.html", "ai/patrol.h.html",
+                           "ai/waypoints.h.html", "files.html"})
+    EXPECT_TRUE(exists(t / "site/" + file)) << file;
+  const std::string az = readFile(t / "site/declarations.html");
+  EXPECT_NE(az.find("href=\"ai/patrol.c.html#"), std::string::npos);
+  EXPECT_NE(az.find("href=\"ai/waypoints.h.html#"), std::string::npos);
+  EXPECT_NE(readFile(t / "site/files.html").find("href=\"ai/patrol.h.html\""), std::string::npos);
+  EXPECT_EQ(tarsel::testing::brokenLinks(t / "site"), std::vector<std::string>{});
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::recursive_directory_iterator(t / "site")) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), t / "site").generic_string();
+    EXPECT_EQ(readFile(entry.path().string()), readFile(t / "again/" + name)) << name;
+  }
+#ifdef TARSEL_HAVE_GRAPH
+  // The include graph's nodes link the pages where they lie.
+  const auto graphed = runProcess(
+      TARSELDOC_EXE,
+      {"export", example, "-o", t / "graph", "--all-files", "--include-graph", "--no-graph-cache"});
+  ASSERT_EQ(graphed.exitCode, 0) << graphed.err;
+  EXPECT_NE(readFile(t / "graph/include-graph.svg").find("href=\"ai/patrol.c.html\""),
+            std::string::npos);
+#endif
 }
 
 }  // namespace

@@ -348,6 +348,7 @@ TEST(ProjectCommands, ConfigShowPrintsEverySettingAndItsOrigin) {
             "site.search = false                               # default\n"
             "site.cross_links = false                          # default\n"
             "site.sources = false                              # default\n"
+            "site.all_files = false                            # default\n"
             "uml.enabled = true                                # default\n"
             "uml.image not set: no picture                     # default\n"
             "uml.description = \"This is a description for the UML - diagram!\"  # default\n"

@@ -1,6 +1,7 @@
 // A project and a template folder written into a temp folder, scanned, then exported.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct ExportFixture {
     folder.makeFolder(relative);
     ExportContext ctx{tree, settings, state.searchFolders, prompts, through ? *through : disk,
                       templates};
+    ctx.readScripts = &state.readScripts;
     const ExportOutcome outcome = exportInto(ctx, folder / relative);
     leftOut = std::move(ctx.leftOut);
     return outcome;
@@ -45,6 +47,32 @@ struct ExportFixture {
   std::string page(const std::string& relative) const {
     return tarsel::testing::readFile(folder / relative);
   }
+};
+
+// A disk whose export folder does not tell letter case apart, as on Windows: every name written
+// there lands in the file of its lower-case spelling.
+class CaseFoldingDisk : public platform::RealDisk {
+ public:
+  explicit CaseFoldingDisk(std::string folder) : folder_(std::move(folder)) {}
+  void writePieces(std::string_view path, std::span<const std::string_view> pieces) override {
+    RealDisk::writePieces(folded(path), pieces);
+  }
+  bool copyFile(std::string_view from, std::string_view to) override {
+    return RealDisk::copyFile(from, folded(to));
+  }
+  std::optional<std::string> fileIdentity(std::string_view path) override {
+    return RealDisk::fileIdentity(folded(path));
+  }
+
+ private:
+  std::string folded(std::string_view path) const {
+    std::string out(path);
+    if (!out.starts_with(folder_)) return out;
+    for (std::size_t i = folder_.size(); i < out.size(); ++i)
+      if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + 32);
+    return out;
+  }
+  std::string folder_;
 };
 
 // A page as the frame lays it out: every line followed by CR LF.

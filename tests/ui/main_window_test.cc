@@ -183,6 +183,7 @@ class MainWindowTest : public QObject {
     QTest::newRow("CheckBoxSearch") << "CheckBoxSearch" << 3 << "Search box" << false;
     QTest::newRow("CheckBoxCrossLinks") << "CheckBoxCrossLinks" << 3 << "Link names" << false;
     QTest::newRow("CheckBoxSources") << "CheckBoxSources" << 3 << "Source pages" << false;
+    QTest::newRow("CheckBoxAllFiles") << "CheckBoxAllFiles" << 3 << "All scripts" << false;
   }
   void checkBoxDefaults() {
     QFETCH(QString, name);
@@ -424,7 +425,9 @@ class MainWindowTest : public QObject {
         {"CheckBox4", &s.exportTexts},           {"CheckBox5", &s.exportViews},
         {"CheckBox9", &s.exportStrings},         {"CheckBox12", &s.showBitmaps},
         {"CheckBoxSearch", &s.search},           {"CheckBoxCrossLinks", &s.crossLinks},
-        {"CheckBoxSources", &s.sources}};
+        {"CheckBoxSources", &s.sources},
+
+        {"CheckBoxAllFiles", &s.allFiles}};
     for (const auto& [name, field] : flags) {
       auto* box = f.control<QCheckBox>(name);
       box->click();

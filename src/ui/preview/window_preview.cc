@@ -129,6 +129,7 @@ bool WindowPreview::exportOnce(platform::Disk& disk, std::ostream& messages) {
       for (const auto& [node, text] : s.labels) tree.setText(node, text);
     site::ExportContext ctx{tree,    s.settings, state.searchFolders,
                             prompts, disk,       site::findTemplateFolder("", disk)};
+    ctx.readScripts = &state.readScripts;
     // As the window's export takes them: the last extension that adds something.
     for (const auto& addition : additions)
       if (const site::SiteExtras* extras = addition->extras(tree)) ctx.extras = extras;
