@@ -50,7 +50,9 @@ class SourcePages : public site::SiteAddOn {
   std::string afterHeaderLines(std::string_view toRoot) override {
     return inner_.afterHeaderLines(toRoot);
   }
-  std::string navigationLines() override { return inner_.navigationLines(); }
+  std::string navigationLines(std::string_view toRoot) override {
+    return inner_.navigationLines(toRoot);
+  }
   bool linkComment(std::string_view text, std::string_view toRoot, std::string& out) override {
     return inner_.linkComment(text, toRoot, out);
   }
