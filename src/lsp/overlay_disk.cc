@@ -1,6 +1,9 @@
 #include "lsp/overlay_disk.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "platform/path.h"
 
 namespace tarsel::lsp {
 
@@ -78,6 +81,28 @@ std::optional<platform::FileStamp> OverlayDisk::fileStamp(std::string_view path)
   if (const Buffer* b = bufferFor(path, identity))
     return platform::FileStamp{b->identity ? *b->identity : b->path, std::nullopt, std::nullopt};
   return stamp;
+}
+
+std::vector<OverlayDisk::FolderEntry> OverlayDisk::list(std::string_view folder) {
+  std::vector<FolderEntry> entries;
+  const std::string real = below_.canonicalFolder(folder);
+  if (real.empty()) return entries;
+  // Error codes throughout: a folder that cannot be read, or stops being readable halfway, lists
+  // what was read.
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(real, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code notFolder;
+    entries.push_back({it->path().filename().string(), it->is_directory(notFolder)});
+  }
+  for (const Buffer& b : buffers_) {
+    const std::string_view name = platform::fileNamePart(b.path);
+    if (below_.canonicalFolder(platform::folderPart(b.path)) == real &&
+        std::ranges::find(entries, name, &FolderEntry::name) == entries.end())
+      entries.push_back({std::string(name), false});
+  }
+  std::ranges::sort(entries, {}, &FolderEntry::name);
+  return entries;
 }
 
 }  // namespace tarsel::lsp

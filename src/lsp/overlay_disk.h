@@ -43,6 +43,13 @@ class OverlayDisk : public platform::Disk {
   std::string canonicalFolder(std::string_view path) override {
     return below_.canonicalFolder(path);
   }
+  // The folder's names on the disk, in byte order, and the buffers in it that are no file there
+  // yet; what cannot be read is left out.
+  struct FolderEntry {
+    std::string name;
+    bool folder = false;
+  };
+  std::vector<FolderEntry> list(std::string_view folder);
 
  private:
   struct Buffer {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -69,6 +68,21 @@ std::string singular(model::DeclarationKind kind) {
   return std::string(plural.substr(0, plural.size() - 1));
 }
 
+// The hint on a declaration that coverage counts as undocumented, by coverage's reason.
+std::string undocumentedMessage(model::DeclarationKind kind, std::string_view name,
+                                coverage::Missing missing) {
+  const std::string what = singular(kind) + " " + std::string(name);
+  switch (missing) {
+    case coverage::Missing::Value:
+      return what + " has no value, and the site shows a " + singular(kind) +
+             "'s comment only beside its value";
+    case coverage::Missing::Text:
+      return what + "'s comment is empty";
+    default:
+      return what + " has no comment";
+  }
+}
+
 // A comment shown as Markdown reads as it was written.
 std::string markdownEscaped(std::string_view text) {
   std::string out;
@@ -100,9 +114,11 @@ json markdown(const std::string& value) {
 struct LineDeclaration {
   model::DeclarationKind kind;
   std::size_t line;
-  std::string_view name;
+  std::string_view name;     // as code writes it
+  std::string_view shown;    // as the pages show it
   std::string_view comment;  // without its "//"
   std::size_t start;         // of the name in its line
+  coverage::Missing missing;
 };
 
 // The file's declarations by the scan's rules; their texts live in `store`.
@@ -114,10 +130,13 @@ std::vector<LineDeclaration> declarationsIn(model::ProjectTree& store, const std
   std::vector<LineDeclaration> found;
   for (const scan::CutDeclaration& c : scan::cutDeclarations(store, lines)) {
     if (c.kind == model::DeclarationKind::Functions && !functions) continue;
-    const std::string_view name = scan::cleanstring(store.text(c.name));
+    const std::string_view shown = scan::cleanstring(store.text(c.name));
+    const std::string_view name = identifierOf(shown);
     if (name.empty()) continue;
-    found.push_back({c.kind, c.line, name, commentText(store.text(c.comment)),
-                     nameStart(c.kind, lines[c.line], name)});
+    const std::string_view comment = store.text(c.comment);
+    found.push_back({c.kind, c.line, name, shown, commentText(comment),
+                     nameStart(c.kind, lines[c.line], name),
+                     coverage::whatIsMissing(c.kind, {shown, store.text(c.value), comment})});
   }
   return found;
 }
@@ -429,10 +448,14 @@ std::string Workspace::declarationText(const IndexedDeclaration& d, ScannedProje
   std::string_view line;
   if (const FileText* text = textOf(path); text && d.line < text->lines.size())
     line = text->lines[d.line];
-  std::string out = "**" + singular(d.kind) + "** `" + clientText(d.name) + "`\n\n```\n" +
+  std::string out = "**" + singular(d.kind) + "** `" + clientText(d.shown) + "`\n\n```\n" +
                     clientText(line) + "\n```\n";
-  if (const std::string_view comment = commentText(d.comment); !comment.empty())
+  if (const std::string_view comment = commentText(d.comment); !comment.empty()) {
     out += "\n" + markdownEscaped(clientText(comment)) + "\n";
+    if (d.missing == coverage::Missing::Value)
+      out += "\n*Not shown on the site: a " + singular(d.kind) +
+             "'s comment shows only beside its value.*\n";
+  }
   out += "\n" + markdownEscaped(shownPath(path, project.setup)) + ":" + std::to_string(d.line + 1);
   return out;
 }
@@ -499,7 +522,7 @@ json Workspace::documentSymbols(const json& params) {
   model::ProjectTree store;
   for (const LineDeclaration& d : declarationsIn(store, path, text->lines, setup)) {
     json symbol = {
-        {"name", clientText(d.name)},
+        {"name", clientText(d.shown)},
         {"kind", kSymbolKinds[model::indexOf(d.kind)]},
         {"range", range(path, {d.line, 0}, {d.line, text->lines[d.line].size()})},
         {"selectionRange", range(path, {d.line, d.start}, {d.line, d.start + d.name.size()})}};
@@ -606,13 +629,12 @@ void Workspace::addUndocumentedDiagnostics(const Document& document, const FileT
   if (!setup.undocumented) return;
   model::ProjectTree store;
   for (const LineDeclaration& d : declarationsIn(store, document.path, text.lines, setup)) {
-    if (!d.comment.empty()) continue;
+    if (d.missing == coverage::Missing::Nothing) continue;
     out.push_back(
         {{"range", range(document.path, {d.line, d.start}, {d.line, d.start + d.name.size()})},
          {"severity", kHint},
          {"source", "tarseldoc"},
-         {"message",
-          clientText(singular(d.kind) + " " + std::string(d.name) + " has no comment")}});
+         {"message", clientText(undocumentedMessage(d.kind, d.shown, d.missing))}});
   }
 }
 
@@ -627,14 +649,14 @@ json Workspace::workspaceSymbols(const json& params) {
   for (ScannedProject* project : openProjects())
     for (const IndexedDeclaration& d : project->index.declarations()) {
       found.push_back({&d, project});
-      candidates.push_back({d.name, commentText(d.comment), project->index.files()[d.file].path});
+      candidates.push_back({d.shown, commentText(d.comment), project->index.files()[d.file].path});
     }
   json symbols = json::array();
   for (std::size_t i : search::rank(query, candidates)) {
     if (symbols.size() == kMostSymbols) break;
     const auto& [d, project] = found[i];
     symbols.push_back(
-        {{"name", clientText(d->name)},
+        {{"name", clientText(d->shown)},
          {"kind", kSymbolKinds[model::indexOf(d->kind)]},
          {"location", nameLocation(*d, *project)},
          {"containerName", shownPath(project->index.files()[d->file].path, project->setup)}});
@@ -664,10 +686,13 @@ json Workspace::completion(const json& params) {
       cut = true;
       break;
     }
+    // The label is what is inserted: the name as code writes it, an array's brackets beside it.
     json item = {{"label", clientText(d.name)},
                  {"kind", kCompletionKinds[model::indexOf(d.kind)]},
                  {"detail", singular(d.kind)},
                  {"documentation", markdown(declarationText(d, project))}};
+    if (d.shown.size() > d.name.size())
+      item["labelDetails"] = {{"detail", clientText(d.shown.substr(d.name.size()))}};
     items.push_back(std::move(item));
     forgetTextsOverBudget();  // the items may come from a thousand files
   }
@@ -685,12 +710,7 @@ json Workspace::includeCompletion(const std::string& path, std::string_view type
   json items = json::array();
   std::set<std::string> offered;
   const auto offerFolder = [&](const std::string& folder, const std::string& written) {
-    const std::string real = overlay_.canonicalFolder(folder);
-    if (real.empty()) return;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(real, error)) {
-      const std::string name = entry.path().filename().string();
-      const bool isFolder = entry.is_directory(error);
+    for (const auto& [name, isFolder] : overlay_.list(folder)) {
       const std::string extension(platform::extension(name));
       if (!isFolder && extension != ".h" && extension != ".c") continue;
       const std::string label = written + name + (isFolder ? std::string(1, separator) : "");
