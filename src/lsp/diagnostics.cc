@@ -23,6 +23,9 @@ void Diagnostics::publish() {
   std::vector<std::string> graphMissing;
   for (const auto& [uri, buffer] : c_.documents.buffers()) {
     Kept& kept = kept_[uri];
+    if (kept.revision == buffer.revision && kept.includesGeneration == generation &&
+        kept.parts.cycles != kNoGraph)
+      continue;  // neither its text nor the include graph changed since
     kept.revision = buffer.revision;
     kept.includesGeneration = generation;
     kept.parts = partsOf(buffer, false);
@@ -36,7 +39,7 @@ void Diagnostics::publish() {
     Kept& kept = kept_[uri];
     kept.parts.cycle.clear();
     kept.parts.cycles = addCycles(*buffer, *text, true, kept.parts.cycle);
-    if (kept.parts.cycles > 0) send(uri, kept);
+    send(uri, kept);
   }
 }
 
@@ -47,6 +50,7 @@ void Diagnostics::closed(const std::string& uri) {
 
 void Diagnostics::send(const std::string& uri, Kept& kept) {
   std::vector<protocol::Diagnostic> all = kept.parts.all();
+  if (kept.published && all == kept.sent) return;  // the editor has them
   kept.published = true;
   kept.sent = std::move(all);
   protocol::publishDiagnostics(server_, uri, kept.sent);
