@@ -35,7 +35,13 @@ std::vector<protocol::CompletionItem> includeCompletion(FeatureContext& c, const
   std::vector<protocol::CompletionItem> items;
   std::set<std::string> offered;
   const auto offerFolder = [&](const std::string& folder, const std::string& written) {
-    for (const auto& [name, isFolder] : disk.list(folder)) {
+    std::vector<platform::FolderEntry> entries;
+    try {
+      entries = disk.list(folder);
+    } catch (const platform::FileError&) {
+      return;  // a folder that cannot be read offers nothing
+    }
+    for (const auto& [name, isFolder] : entries) {
       const std::string extension(platform::extension(name));
       if (!isFolder && extension != ".h" && extension != ".c") continue;
       const std::string label = written + name + (isFolder ? std::string(1, separator) : "");

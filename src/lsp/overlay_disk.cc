@@ -1,7 +1,6 @@
 #include "lsp/overlay_disk.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/path.h"
 
@@ -83,25 +82,27 @@ std::optional<platform::FileStamp> OverlayDisk::fileStamp(std::string_view path)
   return stamp;
 }
 
-std::vector<OverlayDisk::FolderEntry> OverlayDisk::list(std::string_view folder) {
-  std::vector<FolderEntry> entries;
-  const std::string real = below_.canonicalFolder(folder);
-  if (real.empty()) return entries;
-  // Error codes throughout: a folder that cannot be read, or stops being readable halfway, lists
-  // what was read.
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(real, error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code notFolder;
-    entries.push_back({it->path().filename().string(), it->is_directory(notFolder)});
+std::vector<platform::FolderEntry> OverlayDisk::list(std::string_view folder) {
+  std::vector<platform::FolderEntry> entries;
+  std::optional<platform::FileError> unlisted;
+  try {
+    entries = below_.list(folder);
+  } catch (const platform::FileError& e) {
+    unlisted = e;
   }
+  const std::string real = below_.canonicalFolder(folder);
+  bool added = false;
   for (const Buffer& b : buffers_) {
     const std::string_view name = platform::fileNamePart(b.path);
-    if (below_.canonicalFolder(platform::folderPart(b.path)) == real &&
-        std::ranges::find(entries, name, &FolderEntry::name) == entries.end())
-      entries.push_back({std::string(name), false});
+    if (real.empty() || below_.canonicalFolder(platform::folderPart(b.path)) != real ||
+        std::ranges::find(entries, name, &platform::FolderEntry::name) != entries.end())
+      continue;
+    entries.push_back({std::string(name), false});
+    added = true;
   }
-  std::ranges::sort(entries, {}, &FolderEntry::name);
+  // A folder that cannot be listed still holds the buffers put there.
+  if (unlisted && !added) throw *unlisted;
+  std::ranges::sort(entries, {}, &platform::FolderEntry::name);
   return entries;
 }
 

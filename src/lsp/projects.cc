@@ -85,14 +85,6 @@ std::string Projects::includedPath(const std::string& path, const IncludeAt& inc
   return std::string(platform::folderPart(path)) + include.name;
 }
 
-std::string Projects::spelling(const std::string& path) {
-#ifndef _WIN32
-  if (auto* real = dynamic_cast<platform::RealDisk*>(&documents_.disk().below()))
-    if (real->isFile(path)) return real->resolve(path);
-#endif
-  return platform::toDiskPath(path);
-}
-
 std::string Projects::shownPath(const std::string& path, const ProjectSetup& setup) {
   std::string spelled = spelling(path);
   const std::string folder = platform::toDiskPath(setup.folder());

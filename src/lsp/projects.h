@@ -57,7 +57,7 @@ class Projects {
   static std::string includedPath(const std::string& path, const IncludeAt& include);
   // The path as the disk spells it, and as the editor's messages show it: from the project's
   // folder.
-  std::string spelling(const std::string& path);
+  std::string spelling(const std::string& path) { return documents_.disk().spelling(path); }
   std::string shownPath(const std::string& path, const ProjectSetup& setup);
 
  private:
