@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The language server's speed and memory on a generated project (bench/README.md, "Language
 server"): initialize to the first diagnostics, hover and definition at random positions, a
-keystroke in a 1,000-line file to its new symbols and diagnostics, and the server's peak memory
-beside that of `tarseldoc scan` of the same project.
+keystroke in a 1,000-line file to its new symbols and diagnostics (with --open N, while N more
+files of the project are open, counting the diagnostics each keystroke sends), and the server's
+peak memory beside that of `tarseldoc scan` of the same project.
 
-    bench/lsp_bench.py TARSELDOC PROJECT_FOLDER [--main MAIN] [--requests N] [--seed N]
+    bench/lsp_bench.py TARSELDOC PROJECT_FOLDER [--main MAIN] [--requests N] [--seed N] [--open N]
 
 PROJECT_FOLDER holds a tarseldoc.toml naming MAIN (main.c, as tarsel_make_project makes it).
 """
@@ -23,6 +24,7 @@ class Client:
         self.process = subprocess.Popen([program, "lsp"], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.next_id = 1
+        self.published = 0  # publishDiagnostics notifications received
 
     def send(self, message):
         message["jsonrpc"] = "2.0"
@@ -41,7 +43,10 @@ class Client:
             name, _, value = line.decode().partition(":")
             if name.lower() == "content-length":
                 length = int(value)
-        return json.loads(self.process.stdout.read(length))
+        message = json.loads(self.process.stdout.read(length))
+        if message.get("method") == "textDocument/publishDiagnostics":
+            self.published += 1
+        return message
 
     def request(self, method, params):
         id_ = self.next_id
@@ -91,6 +96,8 @@ def main():
     parser.add_argument("--requests", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--main", default="main.c", help="the main script, in PROJECT_FOLDER")
+    parser.add_argument("--open", type=int, default=0,
+                        help="files of the project open beside the one typed in")
     parser.add_argument("--slowest", type=int, default=0,
                         help="list the N slowest hover and definition requests")
     args = parser.parse_args()
@@ -162,19 +169,32 @@ def main():
     client.notify("textDocument/didOpen", {"textDocument": {
         "uri": uri(big), "languageId": "c", "version": 1, "text": text}})
     client.wait_for("textDocument/publishDiagnostics", uri(big))
+    for path in [p for p in scripts if p != big][:args.open]:
+        client.notify("textDocument/didOpen", {"textDocument": {
+            "uri": uri(path), "languageId": "c", "version": 1,
+            "text": open(path, encoding="utf-8", errors="surrogateescape").read()}})
+        client.wait_for("textDocument/publishDiagnostics", uri(path))
     times = []
+    cpu_times = []
+    published = client.published
     for version in range(2, 22):
         t = time.perf_counter()
+        cpu = client.cpu_seconds()
         client.notify("textDocument/didChange", {
             "textDocument": {"uri": uri(big), "version": version},
             "contentChanges": [{"range": {"start": {"line": middle, "character": 0},
                                           "end": {"line": middle, "character": 0}},
                                 "text": "x"}]})
-        client.wait_for("textDocument/publishDiagnostics", uri(big))
+        # The server sends a file's diagnostics only when they changed, before it answers the
+        # next request: the symbols' answer comes after all of them.
         client.request("textDocument/documentSymbol", {"textDocument": {"uri": uri(big)}})
         times.append(time.perf_counter() - t)
-    print(f"keystroke in a file of {counts[big]} lines to symbols and diagnostics: p50 {percentile(times, 50) * 1000:.0f} ms, "
-          f"max {max(times) * 1000:.0f} ms over {len(times)}")
+        cpu_times.append(client.cpu_seconds() - cpu)
+    print(f"keystroke in a file of {counts[big]} lines to symbols and diagnostics, "
+          f"{args.open} more files open: p50 {percentile(times, 50) * 1000:.0f} ms, "
+          f"max {max(times) * 1000:.0f} ms over {len(times)} (the server's processor time p50 "
+          f"{percentile(cpu_times, 50) * 1000:.0f} ms); "
+          f"{(client.published - published) / len(times):.1f} diagnostics sent a keystroke")
 
     server_kib = client.peak_kib()
     client.request("shutdown", None)

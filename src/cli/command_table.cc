@@ -75,8 +75,10 @@ std::span<const Command> commands() {
 #ifdef TARSEL_HAVE_LSP
       {"lsp",
        {"[--stdio]"},
-       "Runs the language server for editors: hover, go to definition, the outline and missing "
-       "includes, from the same scan as the site, over standard input and output.",
+       "Runs the language server for editors: hover, go to definition, the outline, workspace "
+       "symbols, completion, references, and diagnostics of missing includes, include cycles "
+       "and undocumented declarations, from the same scan as the site, over standard input and "
+       "output.",
        kNoSettings,
        kLspOptions,
        runLsp},

@@ -23,10 +23,14 @@ bool saysSomething(std::string_view commentDetail) {
   return shown.find_first_not_of(" \t") != std::string_view::npos;
 }
 
+Missing whatIsMissing(DeclarationKind kind, const scan::Declaration& declaration) {
+  if (declaration.comment.empty()) return Missing::Comment;
+  if (showsValueFirst(kind) && declaration.value.empty()) return Missing::Value;
+  return saysSomething(declaration.comment) ? Missing::Nothing : Missing::Text;
+}
+
 bool isDocumented(DeclarationKind kind, const scan::Declaration& declaration) {
-  if (declaration.comment.empty()) return false;
-  if (showsValueFirst(kind) && declaration.value.empty()) return false;
-  return saysSomething(declaration.comment);
+  return whatIsMissing(kind, declaration) == Missing::Nothing;
 }
 
 bool isDocumented(const model::ProjectTree& tree, DeclarationKind kind,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/path.h"
+
 namespace tarsel::lsp {
 
 void OverlayDisk::put(const std::string& path, std::string text) {
@@ -78,6 +80,30 @@ std::optional<platform::FileStamp> OverlayDisk::fileStamp(std::string_view path)
   if (const Buffer* b = bufferFor(path, identity))
     return platform::FileStamp{b->identity ? *b->identity : b->path, std::nullopt, std::nullopt};
   return stamp;
+}
+
+std::vector<platform::FolderEntry> OverlayDisk::list(std::string_view folder) {
+  std::vector<platform::FolderEntry> entries;
+  std::optional<platform::FileError> unlisted;
+  try {
+    entries = below_.list(folder);
+  } catch (const platform::FileError& e) {
+    unlisted = e;
+  }
+  const std::string real = below_.canonicalFolder(folder);
+  bool added = false;
+  for (const Buffer& b : buffers_) {
+    const std::string_view name = platform::fileNamePart(b.path);
+    if (real.empty() || below_.canonicalFolder(platform::folderPart(b.path)) != real ||
+        std::ranges::find(entries, name, &platform::FolderEntry::name) != entries.end())
+      continue;
+    entries.push_back({std::string(name), false});
+    added = true;
+  }
+  // A folder that cannot be listed still holds the buffers put there.
+  if (unlisted && !added) throw *unlisted;
+  std::ranges::sort(entries, {}, &platform::FolderEntry::name);
+  return entries;
 }
 
 }  // namespace tarsel::lsp

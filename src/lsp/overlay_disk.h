@@ -23,7 +23,6 @@ class OverlayDisk : public platform::Disk {
   void remove(std::string_view path);
   // Looks again which file each buffer stands for: after files were saved, made or deleted.
   void refresh();
-  platform::Disk& below() { return below_; }
 
   bool isFile(std::string_view path) override;
   bool isFolder(std::string_view path) override { return below_.isFolder(path); }
@@ -43,6 +42,9 @@ class OverlayDisk : public platform::Disk {
   std::string canonicalFolder(std::string_view path) override {
     return below_.canonicalFolder(path);
   }
+  // The folder's names on the disk below, and the buffers in it that are no file there yet.
+  std::vector<platform::FolderEntry> list(std::string_view folder) override;
+  std::string spelling(std::string_view path) override { return below_.spelling(path); }
 
  private:
   struct Buffer {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lsp/script_text.h"
 #include "scan/extract.h"
 
 namespace tarsel::lsp {
@@ -17,13 +18,16 @@ void ProjectIndex::fileStarted(std::string_view path, model::ProjectNode) {
 void ProjectIndex::declarationFound(model::DeclarationKind kind, std::size_t line,
                                     const scan::Declaration& declaration) {
   if (current_ == kSkipped) return;
-  const std::string_view name = scan::cleanstring(declaration.name);
+  const std::string_view shown = scan::cleanstring(declaration.name);
+  const std::string_view name = identifierOf(shown);
   if (name.empty()) return;
   byName_.push_back(
       {std::hash<std::string_view>{}(name), static_cast<std::uint32_t>(declarations_.size())});
-  declarations_.push_back({kind, static_cast<std::uint32_t>(line),
-                           static_cast<std::uint32_t>(current_), texts_.keep(name),
-                           texts_.keep(declaration.comment)});
+  // The name is the start of the shown name: one text holds both.
+  const std::string_view kept = texts_.keep(shown);
+  declarations_.push_back({kind, coverage::whatIsMissing(kind, declaration),
+                           static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(current_),
+                           kept.substr(0, name.size()), kept, texts_.keep(declaration.comment)});
 }
 
 void ProjectIndex::sortNames() const {

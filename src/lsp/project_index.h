@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "coverage/documented.h"
 #include "model/declaration_kind.h"
 #include "platform/disk.h"
 #include "platform/text_store.h"
@@ -21,9 +22,11 @@ namespace tarsel::lsp {
 // Its texts live in the index's store, as long as the index.
 struct IndexedDeclaration {
   model::DeclarationKind kind;
-  std::uint32_t line;     // from 0
-  std::uint32_t file;     // in ProjectIndex::files()
-  std::string_view name;  // without the blanks around it
+  coverage::Missing missing;  // why coverage counts it as undocumented, if it does
+  std::uint32_t line;         // from 0
+  std::uint32_t file;         // in ProjectIndex::files()
+  std::string_view name;      // as code writes it: an array's without its brackets
+  std::string_view shown;     // as the pages show it, without the blanks around it
   std::string_view comment;
 };
 

@@ -50,6 +50,12 @@ std::vector<IncludeAt> includesOf(const platform::LineList& lines) {
   return found;
 }
 
+std::string_view identifierOf(std::string_view declaredName) {
+  std::string_view name = declaredName.substr(0, declaredName.find('['));
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  return name;
+}
+
 std::string_view wordAt(std::string_view line, std::size_t byte, std::size_t& start) {
   if (byte > line.size()) byte = line.size();
   // At the end of a word the cursor stands after it.

@@ -28,6 +28,10 @@ struct IncludeAt {
 // Every directive include discovery follows in these lines, in order.
 std::vector<IncludeAt> includesOf(const platform::LineList& lines);
 
+// The name that code writes for a declared one: the scan keeps an array's brackets with its name
+// ("raiders_per_wave[3]"), as the pages show it; code writes "raiders_per_wave".
+std::string_view identifierOf(std::string_view declaredName);
+
 // The name (letters, digits, '_') at `byte` of the line, or just before it; empty when there is
 // none. `start` is set to where it begins.
 std::string_view wordAt(std::string_view line, std::size_t byte, std::size_t& start);

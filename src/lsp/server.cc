@@ -52,10 +52,32 @@ int Server::run() {
     }
     const json message = std::move(waiting_.front());
     waiting_.pop_front();
-    if (beforeEach_ && state_ == State::Running) beforeEach_();
+    if (state_ == State::Running && !prepare(message)) continue;
     handle(message);
     if (exitCode_) return *exitCode_;
   }
+}
+
+bool Server::prepare(const json& message) {
+  if (!beforeEach_) return true;
+  std::string problem;
+  try {
+    beforeEach_();
+    return true;
+  } catch (const std::exception& e) {
+    problem = e.what();
+  } catch (...) {
+    problem = "an error of unknown kind";
+  }
+  // The server goes on: the next message tries again. A request is answered with the error; a
+  // notification is still taken, or the buffers would drift from the editor's.
+  notify(
+      "window/logMessage",
+      {{"type", 1},
+       {"message", clientText("before " + message["method"].get<std::string>() + ": " + problem)}});
+  if (!message.contains("id") || message["method"] == "shutdown") return true;
+  fail(message["id"], error::kInternalError, problem);
+  return false;
 }
 
 void Server::take(const std::string& body) {

@@ -54,7 +54,8 @@ class Server {
   using InitializeHandler =
       std::function<void(const nlohmann::json& params, nlohmann::json& capabilities)>;
   void onInitialize(InitializeHandler handler) { initialize_ = std::move(handler); }
-  // Called before each message is handled, once the server runs.
+  // Called before each message is handled, once the server runs. When it throws, the editor's
+  // log is told, a request is answered with the error and a notification is handled all the same.
   void beforeEachMessage(std::function<void()> hook) { beforeEach_ = std::move(hook); }
 
   // A notification to the client.
@@ -73,6 +74,8 @@ class Server {
   // A message as it arrives: cancellations and malformed messages are answered at once, the
   // rest waits in order.
   void take(const std::string& body);
+  // Runs the hook before the message; false when the message was answered with its failure.
+  bool prepare(const nlohmann::json& message);
   void handle(const nlohmann::json& message);
   void handleRequest(const nlohmann::json& id, const std::string& method,
                      const nlohmann::json& params);

@@ -13,6 +13,7 @@ namespace tarsel::lsp {
 
 struct ClientPosition {
   std::size_t line = 0, character = 0;
+  friend bool operator==(const ClientPosition&, const ClientPosition&) = default;
 };
 
 // The byte offset of a position in the text: a line past the last stands for the text's end, a

@@ -589,6 +589,35 @@ std::string RealDisk::canonicalFolder(std::string_view path) {
   return result;
 }
 
+std::vector<FolderEntry> RealDisk::list(std::string_view folder) {
+  const std::string resolved = resolve(folder.empty() ? std::string_view(".") : folder);
+  DIR* dir = ::opendir(resolved.c_str());
+  if (!dir) throw FileError("Cannot list folder", std::string(folder), reasonOf(errno));
+  std::vector<FolderEntry> entries;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) break;
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool isFolder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      isFolder = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    entries.push_back({std::string(name), isFolder});
+  }
+  const int err = errno;
+  ::closedir(dir);
+  if (err) throw FileError("Cannot list folder", std::string(folder), reasonOf(err));
+  std::ranges::sort(entries, {}, &FolderEntry::name);
+  return entries;
+}
+
+std::string RealDisk::spelling(std::string_view path) {
+  return isFile(path) ? resolve(path) : toDiskPath(path);
+}
+
 std::string programFolder() {
   std::string buffer(4096, '\0');
   const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());

@@ -15,6 +15,7 @@
 
 #include "platform/file_writer.h"
 #include "platform/line_list.h"
+#include "platform/path.h"
 #ifndef _WIN32
 #include "platform/folder_handles.h"
 #endif
@@ -47,6 +48,13 @@ struct FileStamp {
     return identity == other.identity && size && modified && size == other.size &&
            modified == other.modified;
   }
+};
+
+// One name in a folder, as Disk::list gives it.
+struct FolderEntry {
+  std::string name;
+  bool folder = false;  // links followed
+  friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
 };
 
 class Disk {
@@ -100,6 +108,13 @@ class Disk {
   // The folder's absolute path with every link and "." or ".." resolved, ending in a slash;
   // empty when it does not exist. Tells where a file would really land.
   virtual std::string canonicalFolder(std::string_view path) = 0;
+  // The names in the folder (without "." and ".."), in byte order; throws FileError when it
+  // cannot be listed. A disk without folders of its own lists none.
+  virtual std::vector<FolderEntry> list(std::string_view /*folder*/) { return {}; }
+  // The path as the disk spells the file it names ("ai/patrol.h" for "AI\Patrol.h"), for
+  // messages and links a person follows; a disk that matches no names by case gives the path
+  // with slashes.
+  virtual std::string spelling(std::string_view path) { return toDiskPath(path); }
 
   // A file written piece by piece: the pieces go beside it and replace it at finish(), so that
   // a failure part of the way never leaves a cut-off file in its place. Throws FileError when
@@ -146,6 +161,8 @@ class RealDisk : public Disk {
   std::string canonicalFolder(std::string_view path) override;
   std::unique_ptr<FileWriter> startFile(std::string_view path) override;
   std::string foundPath(std::string_view path) override { return resolve(path); }
+  std::vector<FolderEntry> list(std::string_view folder) override;
+  std::string spelling(std::string_view path) override;
 
   // The disk path that `path` names: as written when that exists, else matched by case.
   std::string resolve(std::string_view path);

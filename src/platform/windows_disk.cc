@@ -516,6 +516,30 @@ void RealDisk::makeFolders(std::string_view path) {
   }
 }
 
+std::vector<FolderEntry> RealDisk::list(std::string_view folder) {
+  const std::optional<std::wstring> system =
+      systemPath(folder.empty() ? std::string_view(".") : folder);
+  if (!system) fail("Cannot list folder", folder, ERROR_INVALID_NAME);
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileExW((*system + L"\\*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) fail("Cannot list folder", folder, ::GetLastError());
+  std::vector<FolderEntry> entries;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    // A name the code page cannot hold is one no script can write.
+    if (std::optional<std::string> text = toCodePage(name))
+      entries.push_back(
+          {std::move(*text), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (::FindNextFileW(search, &found));
+  const DWORD err = ::GetLastError();
+  ::FindClose(search);
+  if (err != ERROR_NO_MORE_FILES) fail("Cannot list folder", folder, err);
+  std::ranges::sort(entries, {}, &FolderEntry::name);
+  return entries;
+}
+
 std::string RealDisk::canonicalFolder(std::string_view path) {
   const std::optional<std::wstring> system =
       systemPath(path.empty() ? std::string_view(".") : path);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/disk.h"
 
@@ -25,6 +26,7 @@ class RealDisk : public Disk {
   std::optional<std::string> fileIdentity(std::string_view path) override;
   std::optional<FileStamp> fileStamp(std::string_view path) override;
   std::string canonicalFolder(std::string_view path) override;
+  std::vector<FolderEntry> list(std::string_view folder) override;
 
   // The path as callers that split paths at "/" need it: backslashes become slashes (the system
   // finds names in any case itself). A path behind "\\?\" is the system's own and stays as it is.

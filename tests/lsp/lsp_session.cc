@@ -61,10 +61,18 @@ std::vector<json> Conversation::notifications(std::string_view method) const {
 }
 
 Conversation converse(const std::string& input, platform::Disk& disk) {
+  return converseWith(input, [&](std::istream& in, std::ostream& out, std::ostream& log) {
+    return lsp::serve(in, out, log, disk);
+  });
+}
+
+Conversation converseWith(
+    const std::string& input,
+    const std::function<int(std::istream&, std::ostream&, std::ostream&)>& serve) {
   std::istringstream in(input);
   std::ostringstream out, log;
   Conversation c;
-  c.code = lsp::serve(in, out, log, disk);
+  c.code = serve(in, out, log);
   c.log = log.str();
   const std::string written = out.str();
   std::string_view rest = written;

@@ -2,6 +2,8 @@
 // bytes into a string stream, the server's answers read back from another.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -36,6 +38,10 @@ struct Conversation {
 };
 
 Conversation converse(const std::string& input, platform::Disk& disk);
+// The conversation with a server that `serve` runs over the streams (in, out, log).
+Conversation converseWith(
+    const std::string& input,
+    const std::function<int(std::istream&, std::ostream&, std::ostream&)>& serve);
 Conversation converse(const std::string& input);
 
 }  // namespace tarsel::testing

@@ -1,8 +1,13 @@
 // The protocol's lifecycle: what is answered before initialize, after shutdown, and how exit ends
 // the server; cancellation, unknown methods, and the position encoding agreed on.
+#include "lsp/server.h"
+
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "lsp/lsp_session.h"
+#include "lsp/transport.h"
 
 namespace tarsel::testing {
 namespace {
@@ -130,6 +135,39 @@ TEST(LspServer, PositionsAreInUtf16UnlessTheClientOffersUtf8) {
     const Conversation c = converse(initialized(capabilities) + shutdownAndExit());
     EXPECT_EQ(c.answer(0)["result"]["capabilities"]["positionEncoding"], agreed);
   }
+}
+
+// The hook before each message rescans when files changed; what it throws, of any kind, is
+// told in the editor's log and answers the request it came before, and the server goes on.
+TEST(LspServer, AHookThatThrowsFailsOneRequestAndTheServerGoesOn) {
+  std::vector<std::string> heard;
+  const Conversation c = converseWith(
+      initialized() + request(1, "test/ask") + notification("test/tell", {{"n", 1}}) +
+          request(2, "test/ask") + request(3, "test/ask") + shutdownAndExit(),
+      [&](std::istream& in, std::ostream& out, std::ostream& log) {
+        lsp::Transport transport(in, out);
+        lsp::Server server(transport, log);
+        int calls = 0;
+        server.beforeEachMessage([&] {
+          ++calls;
+          if (calls == 2) throw std::logic_error("the scan broke");  // before request 1
+          if (calls == 3) throw 42;                                  // before the notification
+        });
+        server.onRequest("test/ask", [](const json&) { return json("answered"); });
+        server.onNotification("test/tell", [&](const json& p) { heard.push_back(p.dump()); });
+        return server.run();
+      });
+  EXPECT_EQ(c.code, 0) << c.log;
+  EXPECT_EQ(c.answer(1)["error"]["code"], -32603);
+  EXPECT_EQ(c.answer(1)["error"]["message"], "the scan broke");
+  EXPECT_EQ(heard, std::vector<std::string>{R"({"n":1})"});  // taken all the same
+  EXPECT_EQ(c.answer(2)["result"], "answered");
+  EXPECT_EQ(c.answer(3)["result"], "answered");
+  const std::vector<json> logged = c.notifications("window/logMessage");
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(logged[0]["params"]["type"], 1);
+  EXPECT_EQ(logged[0]["params"]["message"], "before test/ask: the scan broke");
+  EXPECT_EQ(logged[1]["params"]["message"], "before test/tell: an error of unknown kind");
 }
 
 }  // namespace

@@ -438,9 +438,9 @@ TEST_F(LspProject, UndocumentedDeclarationsGetAHintUnlessTheProjectFileSaysNo) {
 
 TEST_F(LspProject, TheDirectiveThatClosesACycleIsNoted) {
   t.write("tarseldoc.toml", "main = \"main.c\"\n");
-  t.write("main.c", "#include \"a.h\"\nvar m; // m\n");
-  t.write("a.h", "#include \"b.h\"\nvar a; // a\n");
-  t.write("b.h", "var b; // b\n#include \"A.H\"\n");
+  t.write("main.c", "#include \"a.h\"\nvar m = 1; // m\n");
+  t.write("a.h", "#include \"b.h\"\nvar a = 1; // a\n");
+  t.write("b.h", "var b = 1; // b\n#include \"A.H\"\n");
   const auto open = [&](std::string_view file) { return this->open(file, readFile(t / file)); };
   const Conversation c = talk(open("main.c") + open("a.h") + open("b.h"));
   // Each open adds its own buffer's diagnostics and the others' again; the last round counts.

@@ -81,7 +81,7 @@ waitFor("the hint on an undocumented declaration", function()
   local d = vim.diagnostic.get(buffer)
   return #d == 1 and d[1].severity == vim.diagnostic.severity.HINT
 end)
-vim.api.nvim_buf_set_lines(buffer, -2, -1, false, { "var bare; // now documented", "  pat" })
+vim.api.nvim_buf_set_lines(buffer, -2, -1, false, { "var bare = 1; // now documented", "  pat" })
 waitFor("the hint to go", function() return #vim.diagnostic.get(buffer) == 0 end)
 
 -- Completion of declared names at the end of "  pat".

@@ -8,3 +8,6 @@ trap 'rm -rf "$work"' EXIT
 cp -R "$here/project" "$work/project"
 TARSELDOC="$2" PROJECT="$work/project" HOME="$work" XDG_STATE_HOME="$work" \
   timeout 60 "$1" --headless --clean -c "luafile $here/hover_definition.lua"
+# The Neovim 0.7 set-up as docs/lsp.md writes it, on the same project.
+TARSELDOC="$2" PROJECT="$work/project" MANUAL="$here/../../../docs/lsp.md" HOME="$work" \
+  XDG_STATE_HOME="$work" timeout 60 "$1" --headless --clean -c "luafile $here/setup_07.lua"
