@@ -26,14 +26,4 @@ std::string Sha256::hex() {
   return hexDigits(digest);
 }
 
-std::string hexDigits(const unsigned char* digest) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t k = 0; k < kSha256HexSize / 2; ++k) {
-    out += kDigits[digest[k] >> 4];
-    out += kDigits[digest[k] & 15];
-  }
-  return out;
-}
-
 }  // namespace tarsel::graph

@@ -1,7 +1,9 @@
 // SHA-256 through the system's cryptography (CNG, bcrypt.dll), which every Windows since Vista has.
-#include <bcrypt.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <bcrypt.h>
 
+#include <algorithm>
 #include <string>
 
 #include "graph/sha256.h"
