@@ -45,7 +45,9 @@ void actOutFault(const Drawing& drawing, Effort effort) {
   for (const DrawNode& node : drawing.nodes)
     if (node.label == label) {
 #ifdef _WIN32
-      if (what == "crash") *static_cast<volatile int*>(nullptr) = 0;  // an access violation
+      // Ends as an access violation nothing handles ends a process, without the debugger that
+      // Wine starts for a real one whatever the error mode says.
+      if (what == "crash") ::TerminateProcess(::GetCurrentProcess(), EXCEPTION_ACCESS_VIOLATION);
       if (what == "hang")
         for (;;) ::Sleep(INFINITE);
 #else
