@@ -1,6 +1,7 @@
 ; The Windows installer of the command line, built by scripts/build-windows when makensis is
 ; there:
-;   makensis -DVERSION=0.8.0 -DSTAGE=<folder with tarseldoc.exe, templates\, README.txt>
+;   makensis -DVERSION=0.8.0 -DSTAGE=<folder with tarseldoc.exe, templates\, README.txt, and
+;            tarsel-layout.exe where the build has the graph>
 ;            -DOUTFILE=<setup.exe> installer.nsi
 ; It puts the program and its templates into Program Files, adds that folder to the user's PATH
 ; and registers an uninstaller, which takes all of it back. /S installs or uninstalls silently.
@@ -34,6 +35,11 @@ Section "Install"
   File "${STAGE}\README.txt"
   !if /FileExists "${STAGE}\LICENSE-cpp-httplib.txt"
   File "${STAGE}\LICENSE-cpp-httplib.txt"
+  !endif
+  ; The include graph's layout program, where the build has the graph.
+  !if /FileExists "${STAGE}\tarsel-layout.exe"
+  File "${STAGE}\tarsel-layout.exe"
+  File "${STAGE}\LICENSE-graphviz.txt"
   !endif
   SetOutPath "$INSTDIR\templates"
   File /r "${STAGE}\templates\*"
@@ -93,6 +99,8 @@ Section "Uninstall"
   Delete "$INSTDIR\tarseldoc.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE-cpp-httplib.txt"
+  Delete "$INSTDIR\tarsel-layout.exe"
+  Delete "$INSTDIR\LICENSE-graphviz.txt"
   RMDir /r "$INSTDIR\templates"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"  ; only when empty: files of the user's own stay

@@ -1,10 +1,25 @@
 #include "graph/graphviz.h"
 
-#include <gvc.h>
-#include <gvcext.h>
-
+#include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+
+// On Windows, Graphviz's headers declare its symbols as imported from its DLLs, or, for those
+// built into the library itself, as exported, which C++ takes for definitions. Its libraries are
+// static ones here (scripts/build-windows): read as on other systems, the headers declare them
+// plainly. The C library's headers, which do need _WIN32, are read above.
+#ifdef _WIN32
+#define TARSEL_GRAPHVIZ_STATIC
+#pragma push_macro("_WIN32")
+#undef _WIN32
+#endif
+#include <gvc.h>
+#include <gvcext.h>
+#ifdef TARSEL_GRAPHVIZ_STATIC
+#pragma pop_macro("_WIN32")
+#endif
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,14 +80,22 @@ std::string labelText(std::string_view bytes) {
 // allocated before. These ids make a drawing's picture the same in any process.
 class NameIds {
  public:
-  static Agdisc_t* discipline() {
+  // `toText`: agwrite appends to the std::string it is handed instead of writing to a FILE.
+  static Agdisc_t* discipline(bool toText) {
     static Agiddisc_t ids{open, map, alloc, release, print, close, enlist};
     static Agdisc_t disc{&AgMemDisc, &ids, &AgIoDisc};
-    return &disc;
+    static Agiodisc_t textIo{nullptr, appendText, flushText};
+    static Agdisc_t textDisc{&AgMemDisc, &ids, &textIo};
+    return toText ? &textDisc : &disc;
   }
 
  private:
   explicit NameIds(Agraph_t* graph) : graph_(graph) {}
+  static int appendText(void* text, const char* piece) {
+    static_cast<std::string*>(text)->append(piece);
+    return 0;
+  }
+  static int flushText(void*) { return 0; }
   static void* open(Agraph_t* graph, Agdisc_t*) { return new NameIds(graph); }
   static long map(void* state, int, char* name, IDTYPE* id, int create) {
     NameIds& self = *static_cast<NameIds*>(state);
@@ -147,8 +170,8 @@ GVC_t* context() {
   return gvc;
 }
 
-GraphHandle build(const Drawing& drawing, Effort effort) {
-  GraphHandle g(agopen(c("include_graph"), Agdirected, NameIds::discipline()));
+GraphHandle build(const Drawing& drawing, Effort effort, bool toText = false) {
+  GraphHandle g(agopen(c("include_graph"), Agdirected, NameIds::discipline(toText)));
   Agraph_t* root = g.get();
   for (const auto& [name, value] : graphAttributes(effort)) set(root, name, value);
   agattr(root, AGNODE, c("shape"), c("box"));
@@ -238,15 +261,9 @@ std::string cleanSvg(std::string_view svg) {
 }  // namespace
 
 std::string dotText(const Drawing& drawing) {
-  GraphHandle g = build(drawing, Effort::Normal);
-  char* text = nullptr;
-  std::size_t size = 0;
-  FILE* out = open_memstream(&text, &size);
-  if (!out) return {};
-  agwrite(g.get(), out);
-  std::fclose(out);
-  std::string dot(text, size);
-  std::free(text);
+  GraphHandle g = build(drawing, Effort::Normal, true);
+  std::string dot;
+  agwrite(g.get(), &dot);
   return dot;
 }
 

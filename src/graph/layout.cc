@@ -1,7 +1,8 @@
 #include "graph/layout.h"
 
-#include <poll.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <deque>
@@ -20,6 +21,18 @@ namespace tarsel::graph {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+#ifdef _WIN32
+constexpr const char* kLayoutProgramName = "tarsel-layout.exe";
+bool runnable(const std::string& program) {
+  return platform::RealDisk().isFile(program);
+}
+#else
+constexpr const char* kLayoutProgramName = "tarsel-layout";
+bool runnable(const std::string& program) {
+  return ::access(program.c_str(), X_OK) == 0;
+}
+#endif
 
 std::string endingText(platform::ChildEnding ending, std::chrono::milliseconds limit) {
   using How = platform::ChildEnding::How;
@@ -147,34 +160,33 @@ class Pool {
 
   // Waits until some worker can write, has answered or has run out of time, and deals with it.
   void wait() {
-    std::vector<pollfd> waits;
+    std::vector<platform::ChildWait> waits;
     std::vector<Worker*> waiting;
     Clock::time_point first = Clock::time_point::max();
     for (Worker& worker : workers_) {
       if (worker.jobs.empty()) continue;
-      const short events = worker.outgoing.empty() ? POLLIN : POLLIN | POLLOUT;
-      waits.push_back({worker.process.descriptor(), events, 0});
+      waits.push_back({&worker.process, !worker.outgoing.empty()});
       waiting.push_back(&worker);
       first = std::min(first, worker.deadline);
     }
     if (waits.empty()) return;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now()).count();
-    const int ready =
-        ::poll(waits.data(), waits.size(), static_cast<int>(std::clamp<long long>(left, 0, 1000)));
+    platform::waitForChildren(waits,
+                              std::chrono::milliseconds(std::clamp<long long>(left, 0, 1000)));
     for (std::size_t k = 0; k < waits.size(); ++k) {
       Worker& worker = *waiting[k];
-      if (ready > 0 && waits[k].revents != 0) serve(worker, waits[k].revents);
+      if (waits[k].canSend || waits[k].canReceive) serve(worker, waits[k]);
       if (!worker.jobs.empty() && Clock::now() >= worker.deadline) ended(worker, true);
     }
   }
 
-  void serve(Worker& worker, short events) {
-    if ((events & POLLOUT) && !worker.outgoing.empty()) {
+  void serve(Worker& worker, const platform::ChildWait& ready) {
+    if (ready.canSend && !worker.outgoing.empty()) {
       const long sent = worker.process.send(worker.outgoing);
       if (sent < 0) return ended(worker, false);
       worker.outgoing.erase(0, static_cast<std::size_t>(sent));
     }
-    if (!(events & (POLLIN | POLLHUP | POLLERR))) return;
+    if (!ready.canReceive) return;
     char buffer[64 * 1024];
     bool closed = false;
     const long got = worker.process.receive(buffer, sizeof buffer, closed);
@@ -284,9 +296,9 @@ std::vector<Picture> drawPictures(const std::vector<Drawing>& drawings,
 
 std::string layoutProgram() {
   const std::string folder = platform::programFolder();
-  for (const std::string& program : {folder + "tarsel-layout", folder + TARSEL_RELATIVE_LAYOUT,
+  for (const std::string& program : {folder + kLayoutProgramName, folder + TARSEL_RELATIVE_LAYOUT,
                                      std::string(TARSEL_INSTALLED_LAYOUT)})
-    if (::access(program.c_str(), X_OK) == 0) return program;
+    if (runnable(program)) return program;
   return {};
 }
 

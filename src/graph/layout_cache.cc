@@ -1,7 +1,10 @@
 #include "graph/layout_cache.h"
 
-#include <nettle/sha2.h>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -13,43 +16,39 @@
 #include <system_error>
 #include <vector>
 
+#include "graph/sha256.h"
+
 namespace tarsel::graph {
 
 namespace {
 
 constexpr std::string_view kFirstLine = "tarsel-layout-cache 1\n";
 
-class Sha256 {
- public:
-  Sha256() { sha256_init(&context_); }
-  Sha256& add(std::string_view bytes) {
-    sha256_update(&context_, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
-    return *this;
-  }
-  std::string hex() {
-    std::uint8_t digest[SHA256_DIGEST_SIZE];
-    sha256_digest(&context_, sizeof digest, digest);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (std::uint8_t byte : digest) {
-      out += kDigits[byte >> 4];
-      out += kDigits[byte & 15];
-    }
-    return out;
-  }
-
- private:
-  sha256_ctx context_;
-};
+long processId() {
+#ifdef _WIN32
+  return ::_getpid();
+#else
+  return ::getpid();
+#endif
+}
 
 }  // namespace
 
 std::string userLayoutCacheFolder() {
+#ifdef _WIN32
+  // The user's own folder for what this machine may throw away, as a full path ("C:\..." or a
+  // share's "\\...").
+  if (const char* local = std::getenv("LOCALAPPDATA");
+      local && (local[0] == '\\' || (local[0] != '\0' && local[1] == ':')))
+    return std::string(local) + "\\tarseldoc\\layouts";
+  return {};
+#else
   if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
     return std::string(cache) + "/tarseldoc/layouts";
   if (const char* home = std::getenv("HOME"); home && *home == '/')
     return std::string(home) + "/.cache/tarseldoc/layouts";
   return {};
+#endif
 }
 
 std::string layoutKey(std::string_view settings, std::string_view drawingText) {
@@ -75,7 +74,7 @@ std::string cacheEntry(std::string_view key, std::string_view svg) {
 
 namespace {
 
-constexpr std::size_t kHexDigest = 2 * SHA256_DIGEST_SIZE;
+constexpr std::size_t kHexDigest = kSha256HexSize;
 
 // What the first three lines of an entry say: the digest and length of its picture, and where
 // the picture starts.
@@ -161,7 +160,7 @@ void LayoutCache::store(const std::string& key, std::string_view svg) const {
   // Another export, or another thread of this one, may write the same entry at the same time.
   static std::atomic<unsigned> written{0};
   const std::string temporary =
-      file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++written);
+      file + ".tmp" + std::to_string(processId()) + "-" + std::to_string(++written);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     const std::string entry = cacheEntry(key, svg);

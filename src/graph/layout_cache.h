@@ -14,7 +14,8 @@
 namespace tarsel::graph {
 
 // The user's cache folder for layouts: $XDG_CACHE_HOME/tarseldoc/layouts, else
-// $HOME/.cache/tarseldoc/layouts; empty when neither variable is set.
+// $HOME/.cache/tarseldoc/layouts; on Windows %LOCALAPPDATA%\tarseldoc\layouts. Empty when no
+// such variable holds a full path.
 std::string userLayoutCacheFolder();
 
 // The key of a drawing's picture: the SHA-256 of the settings and the text, in hex.

@@ -1,7 +1,11 @@
 // tarsel-layout: the process that lays drawings out for the program that started it, so that a
 // layout that crashes or hangs takes only this process with it. It reads requests on its standard
 // input and answers each on its standard output, until the input ends (see layout_protocol.h).
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,9 +44,17 @@ void actOutFault(const Drawing& drawing, Effort effort) {
   if (when == "normal" && effort == Effort::Fast) return;  // the first settings, not the fall-back
   for (const DrawNode& node : drawing.nodes)
     if (node.label == label) {
+#ifdef _WIN32
+      // Ends as an access violation nothing handles ends a process, without the debugger that
+      // Wine starts for a real one whatever the error mode says.
+      if (what == "crash") ::TerminateProcess(::GetCurrentProcess(), EXCEPTION_ACCESS_VIOLATION);
+      if (what == "hang")
+        for (;;) ::Sleep(INFINITE);
+#else
       if (what == "crash") ::raise(SIGKILL);
       if (what == "hang")
         for (;;) ::pause();
+#endif
       if (what == "exit") ::_exit(3);
     }
 }
@@ -62,6 +74,10 @@ std::string answer(const Record& request) {
 }  // namespace
 
 int main() {
+#ifdef _WIN32
+  // A crash ends this process and fails one picture: no dialog is to wait for a user.
+  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+#endif
   RecordReader reader;
   char buffer[64 * 1024];
   for (;;) {

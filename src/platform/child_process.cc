@@ -1,30 +1,34 @@
+// The POSIX child: a socket pair, the child's end its standard input and output.
 #include "platform/child_process.h"
 
-#ifndef _WIN32
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 extern char** environ;
-#endif
-
-#include <utility>
 
 namespace tarsel::platform {
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), socket_(std::exchange(other.socket_, -1)) {}
+struct ChildProcess::Channel {
+  pid_t pid = -1;
+  int socket = -1;
+};
+
+ChildProcess::ChildProcess() = default;
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept = default;
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
   if (this != &other) {
     if (running()) finish(true);
-    pid_ = std::exchange(other.pid_, -1);
-    socket_ = std::exchange(other.socket_, -1);
+    channel_ = std::move(other.channel_);
   }
   return *this;
 }
@@ -33,24 +37,9 @@ ChildProcess::~ChildProcess() {
   if (running()) finish(true);
 }
 
-#ifdef _WIN32
-
-bool ChildProcess::start(const std::string&, const std::vector<std::string>&,
-                         const std::vector<std::string>&) {
-  return false;
+bool ChildProcess::running() const {
+  return channel_ != nullptr;
 }
-long ChildProcess::send(std::string_view) {
-  return -1;
-}
-long ChildProcess::receive(char*, std::size_t, bool& closed) {
-  closed = true;
-  return -1;
-}
-ChildEnding ChildProcess::finish(bool) {
-  return {};
-}
-
-#else
 
 bool ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment) {
@@ -92,15 +81,14 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
     return false;
   }
   ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-  pid_ = pid;
-  socket_ = ends[0];
+  channel_ = std::make_unique<Channel>(Channel{pid, ends[0]});
   return true;
 }
 
 long ChildProcess::send(std::string_view bytes) {
   for (;;) {
     // MSG_NOSIGNAL: a child that is gone makes this fail instead of stopping the program.
-    const ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    const ssize_t sent = ::send(channel_->socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent >= 0) return sent;
     if (errno == EINTR) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
@@ -109,7 +97,7 @@ long ChildProcess::send(std::string_view bytes) {
 
 long ChildProcess::receive(char* buffer, std::size_t size, bool& closed) {
   for (;;) {
-    const ssize_t got = ::recv(socket_, buffer, size, 0);
+    const ssize_t got = ::recv(channel_->socket, buffer, size, 0);
     if (got >= 0) {
       closed = got == 0;
       return got;
@@ -122,21 +110,37 @@ long ChildProcess::receive(char* buffer, std::size_t size, bool& closed) {
 
 ChildEnding ChildProcess::finish(bool kill) {
   if (!running()) return {};
-  if (kill) ::kill(pid_, SIGKILL);
-  ::close(socket_);
-  socket_ = -1;
+  const std::unique_ptr<Channel> channel = std::move(channel_);
+  if (kill) ::kill(channel->pid, SIGKILL);
+  ::close(channel->socket);
   int status = 0;
   pid_t done;
   do {
-    done = ::waitpid(pid_, &status, 0);
+    done = ::waitpid(channel->pid, &status, 0);
   } while (done < 0 && errno == EINTR);
-  pid_ = -1;
   if (done < 0) return {ChildEnding::How::Crashed, 0};
   if (kill) return {ChildEnding::How::TimedOut, 0};
   if (WIFEXITED(status)) return {ChildEnding::How::Exited, WEXITSTATUS(status)};
   return {ChildEnding::How::Crashed, 0};
 }
 
-#endif
+void waitForChildren(std::vector<ChildWait>& waits, std::chrono::milliseconds timeout) {
+  std::vector<pollfd> polls;
+  std::vector<ChildWait*> polled;
+  for (ChildWait& wait : waits) {
+    wait.canSend = wait.canReceive = false;
+    if (!wait.child || !wait.child->running()) continue;
+    const short events = wait.sending ? POLLIN | POLLOUT : POLLIN;
+    polls.push_back({wait.child->channel_->socket, events, 0});
+    polled.push_back(&wait);
+  }
+  const int ready = ::poll(polls.data(), polls.size(),
+                           static_cast<int>(std::clamp<long long>(timeout.count(), 0, 1 << 30)));
+  if (ready <= 0) return;
+  for (std::size_t k = 0; k < polls.size(); ++k) {
+    polled[k]->canSend = (polls[k].revents & POLLOUT) != 0;
+    polled[k]->canReceive = (polls[k].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+  }
+}
 
 }  // namespace tarsel::platform

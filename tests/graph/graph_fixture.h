@@ -1,7 +1,9 @@
 // Small projects written into a temporary folder, scanned with the graph listening.
 #pragma once
 
+#ifdef TARSEL_HAVE_EXPAT
 #include <expat.h>
+#endif
 
 #include <string>
 #include <utility>
@@ -34,8 +36,14 @@ inline IncludeGraph scanGraph(const testing::TempFolder& folder, const Files& fi
   return builder.finish(tree);
 }
 
-// Whether the text is well-formed XML; `problem` says where it is not.
-inline bool parsesAsXml(const std::string& text, std::string& problem) {
+// Whether the text is well-formed XML; `problem` says where it is not. The Windows build has no
+// XML parser (Debian has expat for Linux only) and takes every text: the Linux suite reads the
+// same pictures, which the Windows suite compares with the Linux program's byte for byte.
+inline bool parsesAsXml([[maybe_unused]] const std::string& text,
+                        [[maybe_unused]] std::string& problem) {
+#ifndef TARSEL_HAVE_EXPAT
+  return true;
+#else
   XML_Parser parser = XML_ParserCreate(nullptr);
   const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
   if (!ok)
@@ -43,6 +51,7 @@ inline bool parsesAsXml(const std::string& text, std::string& problem) {
               std::to_string(XML_GetCurrentLineNumber(parser));
   XML_ParserFree(parser);
   return ok;
+#endif
 }
 
 }  // namespace tarsel::graph
