@@ -47,14 +47,14 @@ void addPictureLines(ExportRun& run, std::string_view imageFile, std::string_vie
   platform::Disk& disk = run.ctx.disk;
   const std::string beside = run.mainFolder + std::string(name);
   if (disk.isFile(beside)) {
-    run.page.add("<img src=\"", name, "\">");
+    run.page.add("<img src=\"", run.toRoot, name, "\">");
     run.copyIn(beside, name, page);
     return;
   }
   for (const std::string& folder : run.ctx.searchFolders) {
     const std::string source = folder + std::string(name);
     if (!disk.isFile(source)) continue;
-    run.page.add("<img src=\"", name, "\">");
+    run.page.add("<img src=\"", run.toRoot, name, "\">");
     run.copyIn(source, name, page);
   }
 }

@@ -20,6 +20,12 @@ void SiteSearch::declare(const site::SiteDeclaration& d) {
       anchorsPage_ = texts_.keep(d.page);
     }
     entry.page = anchorsPage_;
+    // A page in a folder of the site (every script has one with all_files) tells the result its
+    // folder, which the tree's name of the file leaves out: "ai/patrol.c", not "patrol.c".
+    // Scripts from outside the main folder keep their own name.
+    if (anchorsPage_.find('/') != std::string_view::npos && anchorsPage_.ends_with(".html") &&
+        !anchorsPage_.starts_with("_outside/"))
+      entry.file = anchorsPage_.substr(0, anchorsPage_.size() - 5);
     id_.clear();
     anchors_.append(d.kind, d.name, id_);
     entry.anchor = texts_.keep(id_);

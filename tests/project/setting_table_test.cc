@@ -29,6 +29,8 @@ ProjectSettings everyKeyChanged() {
   s.templates = "tpl";
   s.search = true;
   s.crossLinks = true;
+  s.sources = true;
+  s.allFiles = true;
   s.umlEnabled = false;
   s.umlImage = "design/classes.png";
   s.umlDescription.lines = {"Below"};

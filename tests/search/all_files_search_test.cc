@@ -47,6 +47,10 @@ TEST(AllFiles, SearchAndCrossLinksFollowThePages) {
   for (std::size_t i = 0; i < told.size(); ++i) {
     EXPECT_FALSE(told[i].page.empty()) << told[i].name;
     utilOne += told[i].name == "util_one";
+    // A result names its file with the folder it lies in.
+    if (told[i].page.starts_with("lib/deep/")) {
+      EXPECT_EQ(told[i].file, "lib/deep/far.c");
+    }
   }
   EXPECT_EQ(utilOne, 1u);
   EXPECT_NE(f.page("site/lib/deep/far.c.html").find("href=\"../../lib/util.h.html#"),
