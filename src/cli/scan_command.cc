@@ -5,9 +5,9 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/command_parser.h"
 #include "cli/output_file.h"
 #include "cli/progress_line.h"
-#include "cli/command_parser.h"
 #include "cli/scan_json.h"
 #include "cli/scan_report.h"
 #include "platform/terminal.h"

@@ -46,7 +46,6 @@ ExportTab::ExportTab(WindowServices services, QObject* parent)
       {Key::SiteSearch, 1, 2},
       {Key::SiteCrossLinks, 2, 2},
       {Key::SiteAllFiles, 4, 2},
-      {Key::SiteSources, 5, 2},
   };
   auto* options = new QGridLayout;
   options->setVerticalSpacing(0);
@@ -72,6 +71,8 @@ ExportTab::ExportTab(WindowServices services, QObject* parent)
   options->setColumnStretch(2, 1);
 
   auto* templates = new QHBoxLayout;
+  // "Source pages" on the line of the templates' link, where the tab has room without growing.
+  templates->addWidget(controlFor<QCheckBox>(Key::SiteSources));
   templates->addStretch();
   templates->addWidget(new QLabel(QStringLiteral("Templates:")));
   templatesLink_ = named<QLabel>("Label31", QString::fromUtf8(kTemplatesSite));
