@@ -128,7 +128,12 @@ TEST(ScanJson, IncludesMissingFilesCyclesAndOneFileUnderTwoPaths) {
   const json again = entryWith(m["files"], "path", t / ".\\A.h");
   EXPECT_EQ(again["same_file_as"], t / "a.h");
   EXPECT_EQ(again["declarations"], 0);
+#ifdef _WIN32
+  // The Windows disk finds a file in any letter case and gives the path as the scripts wrote it.
+  EXPECT_EQ(again["disk_path"], t / ".\\A.h");
+#else
   EXPECT_EQ(again["disk_path"], t / "./a.h");
+#endif
   EXPECT_EQ(entryWith(m["files"], "path", t / "a.h")["same_file_as"], nullptr);
   const json gone = entryWith(m["files"], "path", t / "gone.h");
   EXPECT_EQ(gone["found"], false);
