@@ -9,6 +9,12 @@ target_include_directories(tarsel_sources_tests PRIVATE ${CMAKE_CURRENT_SOURCE_D
 target_link_libraries(tarsel_sources_tests PRIVATE tarselsources GTest::gtest GTest::gtest_main)
 target_compile_definitions(tarsel_sources_tests PRIVATE TARSEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 tarsel_warnings(tarsel_sources_tests)
+# GCC 12 with the sanitizers takes std::regex's own states for uninitialised (a false alarm in
+# the standard library's header); the keyword test reads the editor's grammar with a regex.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set_source_files_properties(sources/keywords_test.cc PROPERTIES COMPILE_OPTIONS
+                              -Wno-maybe-uninitialized)
+endif()
 gtest_discover_tests(tarsel_sources_tests TEST_PREFIX sources. DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 120)
 
